@@ -1,0 +1,99 @@
+#include "platform/host/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace platform::host {
+
+std::optional<double> ParseTimeOfDay(const std::string& text) {
+  int h = 0;
+  int m = 0;
+  int s = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return std::nullopt;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
+  return h * 3600.0 + m * 60.0 + s;
+}
+
+std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostOptions& out) {
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (!arg.starts_with("--")) break;
+    const size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    const std::string value = eq == std::string_view::npos ? std::string() : std::string(arg.substr(eq + 1));
+    const bool has_value = eq != std::string_view::npos;
+    auto need_value = [&]() -> std::optional<std::string> {
+      if (!has_value || value.empty()) return std::string(name) + " needs a value";
+      return std::nullopt;
+    };
+    if (name == "--headless" && !has_value) {
+      out.headless = true;
+    } else if (name == "--help" && !has_value) {
+      out.help = true;
+    } else if (name == "--script") {
+      if (auto e = need_value()) return e;
+      out.script_file = value;
+    } else if (name == "--screenshot") {
+      if (auto e = need_value()) return e;
+      out.screenshot = value;
+    } else if (name == "--text") {
+      if (auto e = need_value()) return e;
+      out.text = value;
+    } else if (name == "--transcript") {
+      if (auto e = need_value()) return e;
+      out.transcript = value;
+    } else if (name == "--audio") {
+      if (auto e = need_value()) return e;
+      out.audio = value;
+    } else if (name == "--drive") {
+      if (auto e = need_value()) return e;
+      out.drive = value;
+    } else if (name == "--time-of-day") {
+      if (auto e = need_value()) return e;
+      auto t = ParseTimeOfDay(value);
+      if (!t) return "--time-of-day wants HH:MM:SS";
+      out.time_of_day_s = t;
+    } else if (name == "--max-seconds") {
+      if (auto e = need_value()) return e;
+      char* end = nullptr;
+      const double v = std::strtod(value.c_str(), &end);
+      if (end == value.c_str() || *end != '\0' || v <= 0) return "--max-seconds wants a positive number";
+      out.max_seconds = v;
+    } else {
+      return "unknown option " + std::string(arg);
+    }
+  }
+  for (; i < argc; ++i) out.arguments.emplace_back(argv[i]);
+  return std::nullopt;
+}
+
+std::string HelpText(const std::string& program) {
+  return "usage: " + program + " [OPTIONS] [--] [COMMAND TAIL...]\n"
+         "  --headless             run without a window or sound device\n"
+         "  --script=FILE          scripted input, one command a line:\n"
+         "                           key NAME...   press and release keys (a character, Esc Enter Space Tab\n"
+         "                                         Backspace Up Down Left Right Home End PgUp PgDn Ins Del\n"
+         "                                         F1..F12, Break; prefixes Ctrl+ Alt+ Shift+)\n"
+         "                           type TEXT     each character of TEXT as a key\n"
+         "                           wait SECONDS  let the program run that long\n"
+         "                           idle          run until the program waits for input with none pending\n"
+         "                           screenshot FILE.png, text FILE   save the screen now\n"
+         "                           # ...         a comment\n"
+         "  --screenshot=FILE.png  the last frame shown, one pixel per screen pixel\n"
+         "  --text=FILE            the screen's text grid at the end, UTF-8\n"
+         "  --transcript=FILE      everything printed, UTF-8\n"
+         "  --audio=FILE.wav       everything sounded, 16-bit mono 44100 Hz\n"
+         "  --time-of-day=HH:MM:SS where the clock starts (headless: 12:00:00; window: the local time)\n"
+         "  --max-seconds=N        end after N seconds of emulated time (exit status 124)\n"
+         "  --drive=DIR            the host folder that is the current directory (default: .)\n"
+         "  --help                 this text\n"
+         "A headless run whose script is used up while the program waits for input ends with exit status 125.\n";
+}
+
+}  // namespace platform::host

@@ -1,0 +1,32 @@
+#pragma once
+// The options that every program takes before its command tail (a "--" ends them).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+struct HostOptions {
+  bool headless = false;
+  bool help = false;
+  std::optional<std::string> script_file;  // --script=FILE
+  std::optional<std::string> script_text;  // the script itself (for in-process runs)
+  std::optional<std::string> screenshot;   // --screenshot=FILE.png
+  std::optional<std::string> text;         // --text=FILE
+  std::optional<std::string> transcript;   // --transcript=FILE
+  std::optional<std::string> audio;        // --audio=FILE.wav
+  std::optional<double> time_of_day_s;     // --time-of-day=HH:MM:SS
+  std::optional<double> max_seconds;       // --max-seconds=N
+  std::optional<std::string> drive;        // --drive=DIR
+  std::vector<std::string> arguments;      // the command tail's words
+};
+
+// Parses argv; returns an error text for a malformed or unknown option.
+std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostOptions& out);
+// The lines of --help.
+std::string HelpText(const std::string& program);
+// Parses "HH:MM:SS" into seconds since midnight.
+std::optional<double> ParseTimeOfDay(const std::string& text);
+
+}  // namespace platform::host

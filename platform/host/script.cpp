@@ -1,0 +1,141 @@
+#include "platform/host/script.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/machine/machine.h"
+
+namespace platform::host {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// While the buffer is full, keys are tried again this often.
+constexpr uint64_t kRoomRetryUs = 1000;
+
+}  // namespace
+
+std::optional<std::string> ParseScript(const std::string& text, std::vector<ScriptCommand>& out) {
+  std::istringstream in(text);
+  std::string raw;
+  int line_no = 0;
+  while (std::getline(in, raw)) {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find_first_of(" \t");
+    const std::string verb = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : raw.substr(raw.find(verb) + verb.size() + 1);
+    ScriptCommand c;
+    c.line = line_no;
+    auto error = [&](const std::string& what) { return "script line " + std::to_string(line_no) + ": " + what; };
+    if (verb == "key") {
+      c.kind = ScriptCommand::Kind::kKeys;
+      std::istringstream names(rest);
+      std::string name;
+      while (names >> name) {
+        auto k = KeyFromName(name);
+        if (!k) return error("unknown key " + name);
+        c.keys.push_back(*k);
+      }
+      if (c.keys.empty()) return error("key needs a key name");
+    } else if (verb == "type") {
+      c.kind = ScriptCommand::Kind::kKeys;
+      for (char ch : rest) c.keys.push_back(NamedKey{KeyForChar(static_cast<uint8_t>(ch)), false});
+    } else if (verb == "wait") {
+      c.kind = ScriptCommand::Kind::kWait;
+      const std::string v = Trim(rest);
+      char* end = nullptr;
+      const double seconds = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || seconds < 0) return error("wait needs a number of seconds");
+      c.wait_us = static_cast<uint64_t>(seconds * 1e6 + 0.5);
+    } else if (verb == "idle") {
+      c.kind = ScriptCommand::Kind::kIdle;
+    } else if (verb == "screenshot" || verb == "text") {
+      c.kind = verb == "text" ? ScriptCommand::Kind::kText : ScriptCommand::Kind::kScreenshot;
+      c.file = Trim(rest);
+      if (c.file.empty()) return error(verb + " needs a file name");
+    } else {
+      return error("unknown command " + verb);
+    }
+    out.push_back(std::move(c));
+  }
+  return std::nullopt;
+}
+
+ScriptRunner::ScriptRunner(Machine& machine, std::vector<ScriptCommand> commands, SaveFunction screenshot,
+                           SaveFunction text)
+    : machine_(machine), commands_(std::move(commands)), screenshot_(std::move(screenshot)), text_(std::move(text)) {}
+
+ScriptRunner::~ScriptRunner() { machine_.clock().Cancel(event_); }
+
+void ScriptRunner::Start() { Run(); }
+
+void ScriptRunner::OnIdle() {
+  if (!waiting_for_idle_) return;
+  waiting_for_idle_ = false;
+  Run();
+}
+
+bool ScriptRunner::PushPending() {
+  Keyboard& keyboard = machine_.keyboard();
+  while (pending_at_ < pending_keys_.size()) {
+    const NamedKey& k = pending_keys_[pending_at_];
+    if (k.is_break) {
+      keyboard.PushBreak();
+    } else if (!keyboard.Push(k.key)) {
+      return false;
+    }
+    ++pending_at_;
+  }
+  pending_keys_.clear();
+  pending_at_ = 0;
+  return true;
+}
+
+void ScriptRunner::Run() {
+  for (;;) {
+    if (!PushPending()) {
+      // The buffer is full: the script waits until there is room.
+      waiting_for_time_ = true;
+      event_ = machine_.clock().After(kRoomRetryUs, [this] {
+        waiting_for_time_ = false;
+        Run();
+      });
+      return;
+    }
+    if (next_ >= commands_.size()) return;
+    const ScriptCommand& c = commands_[next_++];
+    switch (c.kind) {
+      case ScriptCommand::Kind::kKeys:
+        pending_keys_ = c.keys;
+        pending_at_ = 0;
+        break;
+      case ScriptCommand::Kind::kWait:
+        waiting_for_time_ = true;
+        event_ = machine_.clock().After(c.wait_us, [this] {
+          waiting_for_time_ = false;
+          Run();
+        });
+        return;
+      case ScriptCommand::Kind::kIdle:
+        waiting_for_idle_ = true;
+        return;
+      case ScriptCommand::Kind::kScreenshot:
+        screenshot_(c.file);
+        break;
+      case ScriptCommand::Kind::kText:
+        text_(c.file);
+        break;
+    }
+  }
+}
+
+}  // namespace platform::host

@@ -1,0 +1,269 @@
+#include "platform/host/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/host/keys.h"
+
+namespace platform::host {
+
+namespace {
+
+// The audio device is fed from this many samples ahead at most (about 0.2 s); beyond it
+// the oldest are dropped, so the sound never drifts behind the picture.
+constexpr size_t kMaxQueuedSamples = 8820;
+// Playback starts once this much is queued, so that short gaps in emulation do not click.
+constexpr size_t kStartSamples = 2205;
+
+}  // namespace
+
+struct Window::Impl {
+  Machine& machine;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_w = 0;
+  int texture_h = 0;
+  uint64_t shown_changes = ~0ull;
+  bool dirty = true;
+  bool fullscreen = false;
+  std::chrono::steady_clock::time_point wall_start = std::chrono::steady_clock::now();
+  uint64_t emulated_start_us = 0;
+  std::vector<uint32_t> argb;
+
+  SDL_AudioDeviceID audio = 0;
+  std::mutex audio_mutex;
+  std::deque<int16_t> queued;
+  bool playing = false;
+
+  explicit Impl(Machine& m) : machine(m) {}
+
+  static void AudioCallback(void* self, Uint8* stream, int len) {
+    auto* impl = static_cast<Impl*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const size_t n = static_cast<size_t>(len) / 2;
+    std::lock_guard<std::mutex> lock(impl->audio_mutex);
+    if (!impl->playing && impl->queued.size() >= kStartSamples) impl->playing = true;
+    for (size_t i = 0; i < n; ++i) {
+      if (impl->playing && !impl->queued.empty()) {
+        out[i] = impl->queued.front();
+        impl->queued.pop_front();
+      } else {
+        out[i] = 0;
+        impl->playing = false;
+      }
+    }
+  }
+
+  void Present() {
+    const Frame f = machine.screen().Render();
+    if (f.width != texture_w || f.height != texture_h) {
+      if (texture != nullptr) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+      texture_w = f.width;
+      texture_h = f.height;
+    }
+    argb.resize(f.pixels.size());
+    for (size_t i = 0; i < f.pixels.size(); ++i) argb[i] = 0xFF000000u | f.rgb[f.pixels[i]];
+    SDL_UpdateTexture(texture, nullptr, argb.data(), f.width * 4);
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    // Every mode is shown at 4:3 with square output pixels; an integer scale of the
+    // 4:3 size when it fits, else the largest 4:3 rectangle.
+    const int base_w = f.width;
+    const int base_h = f.width * 3 / 4;
+    int scale = std::min(out_w / base_w, out_h / base_h);
+    int dest_w = 0;
+    int dest_h = 0;
+    if (scale >= 1) {
+      dest_w = base_w * scale;
+      dest_h = base_h * scale;
+    } else {
+      dest_w = std::min(out_w, out_h * 4 / 3);
+      dest_h = dest_w * 3 / 4;
+    }
+    SDL_Rect dest{(out_w - dest_w) / 2, (out_h - dest_h) / 2, dest_w, dest_h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderPresent(renderer);
+  }
+
+  void PushKey(Key k) { machine.keyboard().Push(k); }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode sym = e.keysym.sym;
+    const Uint16 mod = e.keysym.mod;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+      fullscreen = !fullscreen;
+      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      dirty = true;
+      return;
+    }
+    if (ctrl && (sym == SDLK_PAUSE || sym == SDLK_c || sym == SDLK_SCROLLLOCK)) {
+      machine.keyboard().PushBreak();
+      return;
+    }
+    auto named = [&](const char* name) {
+      std::string n = name;
+      if (ctrl) n = "Ctrl+" + n;
+      else if (alt) n = "Alt+" + n;
+      else if (shift) n = "Shift+" + n;
+      if (auto k = KeyFromName(n)) {
+        PushKey(k->key);
+      } else if (auto plain = KeyFromName(name)) {
+        PushKey(plain->key);
+      }
+    };
+    switch (sym) {
+      case SDLK_ESCAPE: named("Esc"); return;
+      case SDLK_RETURN: case SDLK_KP_ENTER: named("Enter"); return;
+      case SDLK_BACKSPACE: named("Backspace"); return;
+      case SDLK_TAB: named("Tab"); return;
+      case SDLK_UP: named("Up"); return;
+      case SDLK_DOWN: named("Down"); return;
+      case SDLK_LEFT: named("Left"); return;
+      case SDLK_RIGHT: named("Right"); return;
+      case SDLK_HOME: named("Home"); return;
+      case SDLK_END: named("End"); return;
+      case SDLK_PAGEUP: named("PgUp"); return;
+      case SDLK_PAGEDOWN: named("PgDn"); return;
+      case SDLK_INSERT: named("Ins"); return;
+      case SDLK_DELETE: named("Del"); return;
+      default: break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+      const std::string f = "F" + std::to_string(sym - SDLK_F1 + 1);
+      named(f.c_str());
+      return;
+    }
+    // Letters and digits with Ctrl or Alt; plain characters come as text input.
+    if ((ctrl || alt) && sym < 128 && std::isalnum(static_cast<int>(sym))) {
+      const char c[2] = {static_cast<char>(sym), 0};
+      std::string n = std::string(ctrl ? "Ctrl+" : "Alt+") + c;
+      if (auto k = KeyFromName(n)) PushKey(k->key);
+    }
+  }
+
+  void HandleText(const char* utf8) {
+    // Printable ASCII is typed as it is; anything else has no key on the PC's layout here.
+    for (const char* p = utf8; *p != 0; ++p) {
+      const auto c = static_cast<uint8_t>(*p);
+      if (c >= 32 && c < 127) PushKey(KeyForChar(c));
+    }
+  }
+
+  void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          throw ProgramEnd{0, ""};
+        case SDL_KEYDOWN:
+          HandleKeyDown(e.key);
+          break;
+        case SDL_TEXTINPUT:
+          if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) HandleText(e.text.text);
+          break;
+        case SDL_WINDOWEVENT:
+          dirty = true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  void Pace() {
+    // Emulated time never runs ahead of the wall clock: sleep instead.
+    const uint64_t emulated = machine.clock().now_us() - emulated_start_us;
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wall_start);
+    const int64_t ahead = static_cast<int64_t>(emulated) - wall.count();
+    if (ahead > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(ahead));
+    } else if (ahead < -250000) {
+      // Far behind (a slow stretch): start pacing afresh from here.
+      wall_start = std::chrono::steady_clock::now();
+      emulated_start_us = machine.clock().now_us();
+    }
+  }
+};
+
+Window::Window(Machine& machine, const std::string& title) : impl_(std::make_unique<Impl>(machine)) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (impl_->window == nullptr) {
+    SDL_Quit();
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+  if (impl_->renderer == nullptr) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (impl_->renderer == nullptr) {
+    SDL_DestroyWindow(impl_->window);
+    SDL_Quit();
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  }
+  SDL_StartTextInput();
+
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(Mixer::kRateHz);
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &Impl::AudioCallback;
+  want.userdata = impl_.get();
+  SDL_AudioSpec have{};
+  impl_->audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (impl_->audio != 0) {
+    SDL_PauseAudioDevice(impl_->audio, 0);
+    machine.mixer().SetSink([impl = impl_.get()](std::span<const int16_t> samples) {
+      std::lock_guard<std::mutex> lock(impl->audio_mutex);
+      impl->queued.insert(impl->queued.end(), samples.begin(), samples.end());
+      while (impl->queued.size() > kMaxQueuedSamples) impl->queued.pop_front();
+    });
+  } else {
+    SDL_Log("no sound device: the program runs silent (%s)", SDL_GetError());
+  }
+  impl_->emulated_start_us = machine.clock().now_us();
+}
+
+Window::~Window() {
+  impl_->machine.mixer().SetSink(nullptr);
+  if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+  if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+  SDL_DestroyRenderer(impl_->renderer);
+  SDL_DestroyWindow(impl_->window);
+  SDL_Quit();
+}
+
+void Window::OnRetrace() {
+  impl_->Pump();
+  const uint64_t changes = impl_->machine.screen().changes();
+  if (changes != impl_->shown_changes || impl_->dirty) {
+    impl_->Present();
+    impl_->shown_changes = changes;
+    impl_->dirty = false;
+  }
+  impl_->Pace();
+}
+
+void Window::OnIdle(std::optional<uint64_t>) {}
+
+}  // namespace platform::host

@@ -1,0 +1,102 @@
+#pragma once
+// The keyboard: the BIOS buffer of 15 keys, fed by the backend, and the ways a program
+// reads it. A key is its character code and scan code; an extended key (arrows,
+// function keys, ...) has character code 0 and reaches the program as two characters,
+// code 0 and then the scan code.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Clock;
+
+// Scan codes of the extended keys, as the second character of their KeyCode.
+namespace scan {
+inline constexpr uint8_t kUp = 72;        // "H"
+inline constexpr uint8_t kDown = 80;      // "P"
+inline constexpr uint8_t kLeft = 75;      // "K"
+inline constexpr uint8_t kRight = 77;     // "M"
+inline constexpr uint8_t kHome = 71;
+inline constexpr uint8_t kEnd = 79;
+inline constexpr uint8_t kPageUp = 73;
+inline constexpr uint8_t kPageDown = 81;
+inline constexpr uint8_t kInsert = 82;
+inline constexpr uint8_t kDelete = 83;
+inline constexpr uint8_t kCtrlLeft = 115;
+inline constexpr uint8_t kCtrlRight = 116;
+inline constexpr uint8_t kF1 = 59;        // F1 to F10 are 59 to 68
+inline constexpr uint8_t kF11 = 133;
+inline constexpr uint8_t kF12 = 134;
+}  // namespace scan
+
+struct Key {
+  uint8_t code = 0;  // character code; 0 for an extended key
+  uint8_t scan = 0;  // scan code
+};
+
+class Keyboard {
+ public:
+  static constexpr size_t kBufferKeys = 15;
+
+  explicit Keyboard(Clock& clock);
+
+  // --- The program's side ---
+  // Polls without waiting: "" when no key is waiting, else one character, or code 0 and
+  // the scan code for an extended key (the second half of a key split by ReadChar first).
+  std::string Poll();
+  // Waits until any key arrives and discards it; a key already waiting ends it at once.
+  void WaitKey();
+  // Waits for one character and returns it without echo; an extended key gives code 0
+  // and, at the next read, its scan code.
+  uint8_t ReadChar();
+  // Waits for a whole key (both halves of an extended key) and returns it as a KeyCode.
+  std::string ReadKey();
+  // Discards every pending key.
+  void Flush();
+  // True when a key (or half of one) is waiting.
+  bool KeyWaiting() const { return pending_second_.has_value() || !buffer_.empty(); }
+  // Waits up to `timeout_us` (forever when empty) for a key and leaves it in the buffer;
+  // true when a key is there.
+  bool WaitForKeyUntil(std::optional<uint64_t> deadline_us);
+
+  // --- The backend's side ---
+  // Puts a key into the buffer; false when the buffer is full (the key is lost).
+  bool Push(Key key);
+  // Ctrl-Break: noted for the next keyboard wait or line input.
+  void PushBreak() { break_pending_ = true; }
+  bool buffer_full() const { return buffer_.size() >= kBufferKeys; }
+
+  // --- For the platform ---
+  // Throws the Ctrl-Break end when a break is pending (pending keys are discarded first).
+  void CheckBreak();
+  // Called whenever a wait finds nothing, with the wait's deadline (none for a wait
+  // that only a key ends): the host may bring input. When still nothing is waiting, the
+  // keyboard then moves the clock to its next event or the deadline. Set by the Machine.
+  using IdleHandler = std::function<void(std::optional<uint64_t> deadline_us)>;
+  void SetIdleHandler(IdleHandler handler) { idle_ = std::move(handler); }
+  // The break end: set by the Machine (prints "*Break*" and ends as at an error).
+  void SetBreakHandler(std::function<void()> handler) { on_break_ = std::move(handler); }
+
+ private:
+  std::optional<Key> Take();
+  void Idle(std::optional<uint64_t> deadline_us);
+
+  Clock& clock_;
+  std::deque<Key> buffer_;
+  std::optional<uint8_t> pending_second_;
+  bool break_pending_ = false;
+  uint64_t empty_polls_ = 0;
+  uint64_t charges_after_last_poll_ = 0;
+  IdleHandler idle_;
+  std::function<void()> on_break_;
+};
+
+// An empty-poll run this long, with no other work charged between the polls, counts as
+// waiting for input: the clock then jumps to its next event.
+inline constexpr uint64_t kIdlePollRun = 64;
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/machine/clock.h"
+
+namespace platform {
+
+Clock::EventId Clock::At(uint64_t at_us, Callback callback) {
+  if (at_us < now_us_) at_us = now_us_;
+  const EventId id = next_id_++;
+  events_.emplace(std::make_pair(at_us, id), std::move(callback));
+  time_of_.emplace(id, at_us);
+  return id;
+}
+
+void Clock::Cancel(EventId id) {
+  auto it = time_of_.find(id);
+  if (it == time_of_.end()) return;
+  events_.erase(std::make_pair(it->second, id));
+  time_of_.erase(it);
+}
+
+void Clock::ChargeNs(uint64_t ns) {
+  ++charges_;
+  fraction_ns_ += ns;
+  if (fraction_ns_ < 1000) return;
+  const uint64_t whole_us = fraction_ns_ / 1000;
+  fraction_ns_ %= 1000;
+  AdvanceTo(now_us_ + whole_us);
+}
+
+void Clock::AdvanceTo(uint64_t at_us) {
+  while (!events_.empty() && events_.begin()->first.first <= at_us) {
+    now_us_ = std::max(now_us_, events_.begin()->first.first);
+    FireDue();
+  }
+  if (at_us > now_us_) now_us_ = at_us;
+}
+
+bool Clock::AdvanceToNextEvent() {
+  if (events_.empty()) return false;
+  now_us_ = std::max(now_us_, events_.begin()->first.first);
+  fraction_ns_ = 0;
+  FireDue();
+  return true;
+}
+
+std::optional<uint64_t> Clock::NextEventTime() const {
+  if (events_.empty()) return std::nullopt;
+  return events_.begin()->first.first;
+}
+
+void Clock::FireDue() {
+  // An event may schedule others, also at the current time; they fire in this pass.
+  while (!events_.empty() && events_.begin()->first.first <= now_us_) {
+    auto node = events_.extract(events_.begin());
+    time_of_.erase(node.key().second);
+    node.mapped()();
+  }
+}
+
+}  // namespace platform

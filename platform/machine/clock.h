@@ -1,0 +1,56 @@
+#pragma once
+// The one emulated clock, in integer microseconds since the program started. Devices
+// schedule events on it; the program's calls charge it for the work they do. Events fire
+// in time order (in scheduling order at equal times) before the call that passed their
+// time returns.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace platform {
+
+class Clock {
+ public:
+  using EventId = uint64_t;
+  using Callback = std::function<void()>;
+
+  // Emulated microseconds since the start of the run.
+  uint64_t now_us() const { return now_us_; }
+  // How many charges of work have been made; lets a device tell whether anything else
+  // was done between two of its own calls.
+  uint64_t charges() const { return charges_; }
+
+  // Schedules `callback` at `at_us` (not before now); returns an id for Cancel.
+  EventId At(uint64_t at_us, Callback callback);
+  // Schedules `callback` `delay_us` microseconds from now; returns an id for Cancel.
+  EventId After(uint64_t delay_us, Callback callback) { return At(now_us_ + delay_us, std::move(callback)); }
+  // Removes a scheduled event; nothing happens when it has fired or was cancelled.
+  void Cancel(EventId id);
+
+  // Charges work of `ns` nanoseconds: the clock moves on (fractions carry over) and
+  // events that fall due fire.
+  void ChargeNs(uint64_t ns);
+  // Moves the clock to `at_us` (never back), firing every event due up to it.
+  void AdvanceTo(uint64_t at_us);
+  // Jumps to the next scheduled event and fires everything due then; false when no event
+  // is scheduled.
+  bool AdvanceToNextEvent();
+  // The time of the next scheduled event, if any.
+  std::optional<uint64_t> NextEventTime() const;
+
+ private:
+  void FireDue();
+
+  uint64_t now_us_ = 0;
+  uint64_t charges_ = 0;
+  uint64_t fraction_ns_ = 0;
+  EventId next_id_ = 1;
+  // Keyed by (time, id): ids grow, so equal times keep their scheduling order.
+  std::map<std::pair<uint64_t, EventId>, Callback> events_;
+  std::map<EventId, uint64_t> time_of_;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// What the machine's work costs in emulated time, in one place. The figures are those of
+// a PC of the period: reading hardware state costs about a microsecond, so busy-wait
+// loops advance the clock and end; drawing costs a fixed amount a call and a little a
+// pixel, so that loops which animate without pacing of their own run at a plausible
+// speed in the window and stay deterministic headless.
+
+#include <cstdint>
+
+namespace platform::cost {
+
+// A read of hardware state: a port, the BIOS tick byte, a keyboard or mouse poll, the
+// time of day.
+inline constexpr uint64_t kHardwareReadNs = 1000;
+// A read or write of conventional memory by the program (PEEK and POKE).
+inline constexpr uint64_t kMemoryAccessNs = 100;
+// Any drawing call (point, line, box, circle, fill, image put, page copy, character).
+inline constexpr uint64_t kDrawCallNs = 5000;
+// Each pixel written, read back by a fill or moved by a put, copy or scroll.
+inline constexpr uint64_t kPixelNs = 100;
+// A DOS file operation (open, close, a buffered read or write of a line or a record).
+inline constexpr uint64_t kDosCallNs = 20000;
+
+}  // namespace platform::cost

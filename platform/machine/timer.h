@@ -1,0 +1,39 @@
+#pragma once
+// The system timer: channel 0 of the timer chip ticks 1193180/65536 times a second; each
+// tick advances the BIOS tick count at 0040:006C, which returns to 0 at midnight
+// (1800B0h ticks) and sets the midnight flag. The time of day is read from it.
+
+#include <cstdint>
+
+namespace platform {
+
+class Clock;
+class Memory;
+
+class Timer {
+ public:
+  static constexpr uint32_t kInputHz = 1193180;
+  static constexpr uint32_t kTicksPerDay = 0x1800B0;
+
+  // Starts the timer at `seconds_since_midnight` (ticks counted from there).
+  Timer(Clock& clock, Memory& memory, double seconds_since_midnight);
+  ~Timer();
+
+  // Seconds since midnight as a single, changing at each tick (costs a hardware read).
+  float TimeOfDay();
+  // The BIOS tick count (without the cost of a read).
+  uint32_t ticks() const;
+  // The emulated time of tick number `n` counted from midnight of the first day.
+  static uint64_t TickTimeUs(uint64_t n);
+
+ private:
+  void Tick();
+
+  Clock& clock_;
+  Memory& memory_;
+  uint64_t ticks_since_origin_ = 0;  // ticks since midnight of the start day
+  uint64_t origin_us_ = 0;           // emulated time of that midnight, as an offset
+  uint64_t event_ = 0;
+};
+
+}  // namespace platform

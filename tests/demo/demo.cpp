@@ -1,0 +1,41 @@
+// A small program for the platform's end-to-end tests: it draws in mode 13, prints,
+// waits for keys and ends with the number of keys it read as its exit code.
+
+#include <string>
+
+#include "platform/host/run.h"
+
+namespace {
+
+void RunDemo(platform::Machine& m) {
+  platform::Screen& s = m.screen();
+  platform::Console& c = m.console();
+  s.SetMode(13);
+  s.FillBox(10, 10, 60, 40, 4);
+  s.Box(5, 5, 65, 45, 15);
+  s.Line(0, 199, 319, 0, 14);
+  s.Circle(160, 100, 30, 10);
+  s.Paint(160, 100, 2, 10);
+  s.Locate(20, 1);
+  c.PrintLine("Press keys, Esc ends");
+  int keys = 0;
+  for (;;) {
+    const std::string k = m.keyboard().ReadKey();
+    ++keys;
+    if (k == "\x1b") break;
+    if (k.size() == 1) {
+      c.Print(k);
+    } else {
+      c.Print("<" + std::to_string(static_cast<unsigned char>(k[1])) + ">");
+    }
+  }
+  c.NewLine();
+  c.PrintLine("Bye");
+  m.End(keys);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return platform::host::RunProgram(argc, argv, {"platform_demo", "DEMO"}, RunDemo);
+}
