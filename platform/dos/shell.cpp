@@ -154,8 +154,8 @@ std::string CommandInterpreter::ReadLine() {
       continue;
     }
     if (c == '\r') {
-      console_.NewLine();
       console_.ToTranscript(line);
+      console_.NewLine();
       return line;
     }
     if (c == 27) {
@@ -333,7 +333,7 @@ void CommandInterpreter::Dir(const std::vector<std::string>& args) {
     std::string extension;
     if (base != "." && base != "..") std::tie(base, extension) = dosname::SplitExtension(e.name83);
     std::string row = LeftAligned(base, 8) + " " + LeftAligned(extension, 3);
-    row += e.directory ? std::string("    <DIR>     ") : RightAligned(Grouped(e.size_bytes), 14);
+    row += e.directory ? std::string(" <DIR>        ") : RightAligned(Grouped(e.size_bytes), 14);
     row += " " + Stamp(e.modified == 0 ? std::time(nullptr) : e.modified);
     Line(row);
     if (!e.directory) {
