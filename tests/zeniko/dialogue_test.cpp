@@ -248,6 +248,13 @@ TEST(ZenikoDialogueTest, KeysPressedBeforeAQuestionAreDropped) {
   EXPECT_NE(run.result.transcript.find("Satellite selected: COMSTAR D1 & D2\n"), std::string::npos);
 }
 
+TEST(ZenikoDialogueTest, ALetterTypedAheadChoosesTheSatelliteAsTheListAppears) {
+  // "a" is already waiting when the list is shown: it is not discarded.
+  const auto run = RunZeniko({Key("n"), "idle\ntype ya\n", Key("n")});
+  EXPECT_NE(run.result.transcript.find("Keep these? (y/n) y\n"), std::string::npos);
+  EXPECT_NE(run.result.transcript.find("Satellite selected: ANIK 1\n"), std::string::npos);
+}
+
 TEST(ZenikoDialogueTest, ATableWithNoRowsGoesStraightToTheTypedLongitude) {
   static constexpr std::string_view kEmpty[] = {"ENDDATA"};
   const auto run = RunZeniko({Key("n"), Key("y"), Line("104"), Key("n")}, kEmpty);
