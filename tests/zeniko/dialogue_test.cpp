@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,7 @@ TEST(ZenikoDialogueTest, TheDefaultRoadShowsBearingAndAltitudeForAnik1) {
                                "\n";
   EXPECT_EQ(run.result.transcript, expected);
   EXPECT_EQ(run.bells, 0u);
+  EXPECT_TRUE(std::all_of(run.result.audio.begin(), run.result.audio.end(), [](int16_t s) { return s == 0; }));
 }
 
 TEST(ZenikoDialogueTest, TheProgramSetsNoModeAndItsTextScrolls) {
@@ -210,6 +212,8 @@ TEST(ZenikoDialogueTest, RejectedNumbersRingTheBellAndAskAgain) {
                 "Your longitude (deg. west)? abc\n"
                 "\n");
   EXPECT_EQ(run.bells, 4u);
+  // The bell is heard.
+  EXPECT_TRUE(std::any_of(run.result.audio.begin(), run.result.audio.end(), [](int16_t s) { return s != 0; }));
   // Latitude -90 with longitude 0 (abc counts as 0): ANIK 1 lies below the horizon.
   EXPECT_NE(run.result.transcript.find("Satellite selected: ANIK 1\nSatellite invisible (below horizon)\n\n"
                                        "Another calculation"),
