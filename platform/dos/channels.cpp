@@ -80,23 +80,9 @@ void Dos::Open(std::string_view name, OpenMode mode, int channel) {
   switch (mode) {
     case OpenMode::kInput: {
       if (!place.entry) Fail(ErrorCode::kFileNotFound);
-      const int fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) FailHost();
-      char block[65536];
-      for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          const int error_number = errno;
-          ::close(fd);
-          Fail(Drive::HostError(error_number));
-        }
-        if (n == 0) break;
-        c->data.append(block, static_cast<size_t>(n));
-      }
-      ::close(fd);
-      // A 1Ah byte marks the end of a text file.
-      c->text_end = std::min(c->data.find('\x1a'), c->data.size());
+      c->fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
+      if (c->fd < 0) FailHost();
+      c->length = HostLength(c->fd);
       break;
     }
     case OpenMode::kOutput: {
@@ -230,7 +216,7 @@ bool Dos::Eof(int channel) {
   Channel& c = Chan(channel);
   if (c.mode == OpenMode::kOutput || c.mode == OpenMode::kAppend) Fail(ErrorCode::kBadFileMode);
   if (c.nul) return true;
-  if (c.mode == OpenMode::kInput) return c.next >= c.text_end;
+  if (c.mode == OpenMode::kInput) return Peek(c) < 0;
   return c.position >= HostLength(c.fd);
 }
 
@@ -239,7 +225,7 @@ int64_t Dos::Length(int channel) {
   Channel& c = Chan(channel);
   if (c.nul) return 0;
   switch (c.mode) {
-    case OpenMode::kInput: return static_cast<int64_t>(c.data.size());
+    case OpenMode::kInput: return c.length;
     case OpenMode::kOutput:
     case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size());
     case OpenMode::kBinary: return HostLength(c.fd);
@@ -292,7 +278,7 @@ void Dos::Put(int channel, int64_t position, std::string_view bytes) {
 int64_t Dos::Position(int channel) {
   Channel& c = Chan(channel);
   switch (c.mode) {
-    case OpenMode::kInput: return static_cast<int64_t>(c.next) + 1;
+    case OpenMode::kInput: return c.next + 1;
     case OpenMode::kOutput:
     case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size()) + 1;
     case OpenMode::kBinary: return c.position + 1;

@@ -190,8 +190,10 @@ class Dos {
   Channel& ChanFor(int channel, bool read, bool write);
   void Flush(Channel& c);
   void CheckNotOpen(const std::filesystem::path& host, bool for_writing) const;
-  // Reads the next byte of a sequential input channel (-1 at its end).
-  int Peek(Channel& c) const;
+  // The next byte of a sequential input channel (-1 at the end of its text), and the
+  // same byte taken.
+  int Peek(Channel& c);
+  char Take(Channel& c);
 
   Clock& clock_;
   Memory& memory_;
