@@ -46,8 +46,8 @@ class Keyboard {
 
   // --- The program's side ---
   // Polls without waiting (Ctrl-Break ends the program here too): "" when no key is
-  // waiting, else one character, or code 0 and
-  // the scan code for an extended key (the second half of a key split by ReadChar first).
+  // waiting, else one character, or code 0 and the scan code for an extended key (the
+  // second half of a key split by ReadChar first).
   std::string Poll();
   // Waits until any key arrives and discards it; a key already waiting ends it at once.
   void WaitKey();
