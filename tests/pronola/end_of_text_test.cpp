@@ -13,6 +13,9 @@ struct EndCase {
   std::vector<std::string> clips;
 };
 
+std::ostream& operator<<(std::ostream& out, const EndCase& c) { return out << c.what; }
+
+
 class EndOfText : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndOfText, LastWordsAreSpoken) {

@@ -60,6 +60,9 @@ struct SpokenCase {
   const char* reinjected;  // TEMP2.TXT afterwards, nullptr when it is not made
 };
 
+std::ostream& operator<<(std::ostream& out, const SpokenCase& c) { return out << c.what; }
+
+
 class SpokenWords : public ::testing::TestWithParam<SpokenCase> {};
 
 TEST_P(SpokenWords, OutputHoldsTheClipsInOrder) {

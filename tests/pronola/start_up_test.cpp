@@ -39,6 +39,9 @@ struct ConfigCase {
   bool title_shown;
 };
 
+std::ostream& operator<<(std::ostream& out, const ConfigCase& c) { return out << c.what; }
+
+
 class Configuration : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(Configuration, FailureShowsItsMessageAndWritesNoWave) {
