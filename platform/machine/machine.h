@@ -70,6 +70,11 @@ class Machine {
   // PEEK and POKE at segment:offset.
   uint8_t Peek(uint16_t segment, uint16_t offset);
   void Poke(uint16_t segment, uint16_t offset, uint8_t value);
+  // The current segment of PEEK and POKE without one (DEF SEG); 0 at the start.
+  void SetSegment(uint16_t segment) { segment_ = segment; }
+  uint16_t segment() const { return segment_; }
+  uint8_t Peek(uint16_t offset) { return Peek(segment_, offset); }
+  void Poke(uint16_t offset, uint8_t value) { Poke(segment_, offset, value); }
   // IN and OUT.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
@@ -100,6 +105,7 @@ class Machine {
   std::unique_ptr<Dos> dos_;
   Random random_;
   HostLink* host_ = nullptr;
+  uint16_t segment_ = 0;
   bool shut_down_ = false;
 };
 

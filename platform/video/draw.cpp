@@ -86,6 +86,10 @@ std::vector<Point2> QuadrantPoints(int64_t rx, int64_t ry) {
       d2 += 4 * (dx - dy + rx2);
     }
   }
+  // A flat ellipse reaches its last row before its horizontal radius: the outline runs on
+  // along that row to the tip, so that the ellipse is as wide as it was asked to be.
+  const Point2 last = out.back();
+  for (int tip = last.x + 1; tip <= rx; ++tip) out.push_back({tip, 0});
   return out;
 }
 
@@ -167,11 +171,18 @@ void Screen::Circle(int cx, int cy, double radius, std::optional<int> colour, co
   // An arc that ends where it starts, at 2 pi from it, is the whole circle.
   const bool whole = !arc || (std::fabs(end - start) >= two_pi - 1e-9);
   uint64_t plotted = 0;
+  // A pixel belongs to the arc when its angle lies within half a pixel of the range.
+  const double tolerance = 0.5 / static_cast<double>(std::max<int64_t>(std::max(rx, ry), 1));
   for (const Point2& q : outline) {
     if (!whole) {
-      const double t = NormalAngle(std::atan2(-static_cast<double>(q.y) / std::max<int64_t>(ry, 1) ,
-                                              static_cast<double>(q.x) / std::max<int64_t>(rx, 1)));
-      const bool inside = (a0 <= a1) ? (t >= a0 - 1e-9 && t <= a1 + 1e-9) : (t >= a0 - 1e-9 || t <= a1 + 1e-9);
+      const double t = NormalAngle(std::atan2(-static_cast<double>(q.y) / static_cast<double>(std::max<int64_t>(ry, 1)),
+                                              static_cast<double>(q.x) / static_cast<double>(std::max<int64_t>(rx, 1))));
+      auto near = [&](double a, double b) {
+        const double d = std::fabs(a - b);
+        return std::min(d, two_pi - d) <= tolerance;
+      };
+      const bool within = (a0 <= a1) ? (t >= a0 && t <= a1) : (t >= a0 || t <= a1);
+      const bool inside = within || near(t, a0) || near(t, a1);
       if (!inside) continue;
     }
     SetPixel(cx + q.x, cy + q.y, c);
