@@ -1,5 +1,5 @@
-// Applications whose platform services (line input, number text, arithmetic, the
-// command interpreter) have not landed yet return to the desktop at once.
+// Applications whose platform services (line input, the command interpreter) have not
+// landed yet return to the desktop at once.
 
 #include "trelvo/trelvo.h"
 
@@ -10,7 +10,6 @@ void Trelvo::PlayGuess() {}
 void Trelvo::ShowHelp() { help_pending_ = true; }
 void Trelvo::ResumeHelp() { help_pending_ = true; }
 void Trelvo::RunShellPrompt() {}
-void Trelvo::PlayPong() { cursor_.y = 65; }
 void Trelvo::RunStarField() {}
 
 }  // namespace trelvo
