@@ -75,9 +75,7 @@ void Trelvo::PlayPong() {
   platform::Keyboard& k = machine_.keyboard();
   platform::Random& random = machine_.random();
   // A timed wait: a key ends it early and stays in the buffer for the first frame's poll.
-  auto timed_wait = [this, &k](uint64_t seconds) {
-    k.WaitForKeyUntil(machine_.clock().now_us() + seconds * 1'000'000);
-  };
+  auto timed_wait = [this](double seconds) { machine_.console().Sleep(seconds); };
   const std::string up{'\0', static_cast<char>(platform::scan::kUp)};
   const std::string down{'\0', static_cast<char>(platform::scan::kDown)};
 
