@@ -156,6 +156,26 @@ TEST(CursorMenu, PrintsInTheTextColourThatTheScreenBeforeLeft) {
       {"the cursor menu after Free Net", kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 95, 95) + "key Space\nkey 1\n" +
                                              MoveKeys(95, 95, kStartX, kStartY),
        10},
+      {"the help brought back from the desktop",
+       MoveKeys(kStartX, kStartY, 35, 95) + "key Space\ntype 10\nkey Enter\nkey Right\nkey Space\nkey x\n" +
+           "type 10\nkey Enter\n" + MoveKeys(40, 95, kStartX, kStartY),
+       14},
+      {"pong", MoveKeys(kStartX, kStartY, 95, 65) + "key Space\nwait 200\nkey x\n" + MoveKeys(95, 65, kStartX, kStartY),
+       15},
+      {"Free Net, then the calculator",
+       kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 35, 65) + "key Space\ntype 6\nkey Enter\n" +
+           MoveKeys(35, 65, kStartX, kStartY),
+       15},
+      {"Free Net, then guess the number",
+       kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 215, 65) + "key Space\n" +
+           "type 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\n"
+           "type 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\nkey x\n" +
+           MoveKeys(215, 65, kStartX, kStartY),
+       15},
+      {"Free Net, then the star field",
+       kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 155, 95) + "key Space\ntype 3\nkey Enter\nkey x\n" +
+           MoveKeys(155, 95, kStartX, kStartY),
+       10},
   };
   for (const ColourCase& c : cases) {
     const auto result = RunTrelvo(c.script + kToCursorMenu);
