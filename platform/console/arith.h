@@ -20,9 +20,15 @@ float SubtractSingle(float a, float b);
 float MultiplySingle(float a, float b);
 float DivideSingle(float a, float b);
 float PowerSingle(float base, float exponent);
-// Double-precision operations.
+// Double-precision operations: the division with the errors above.
 double DivideDouble(double a, double b);
+// A power: Illegal function call for a negative base with a fractional exponent,
+// Division by zero for zero to a negative power, Overflow beyond the double range.
 double PowerDouble(double base, double exponent);
+// The square root and the natural logarithm (SQR, LOG): Illegal function call for a
+// negative number (and for the logarithm of zero).
+double SquareRoot(double value);
+double Logarithm(double value);
 
 // Rounding of a real to an integer: to the nearest, a half going to the even neighbour
 // (CINT, CLNG); Overflow beyond the type.

@@ -32,12 +32,17 @@ std::string ListNumberText(float value);
 std::string ListNumberText(double value);
 
 // The number at the start of a text (VAL): leading blanks skipped, "&H" hexadecimal
-// (and "&O" octal), a decimal with optional exponent ("E" or "D"); 0 when the text does
-// not begin with a number.
+// (and "&O" octal), a decimal with optional exponent ("E" or "D"); blanks inside the
+// number are passed over ("1 2" is 12); 0 when the text does not begin with a number.
+// Overflow for a number beyond the double range or a constant beyond 32 bits.
 double NumberScan(std::string_view text);
 
 // Parses one whole input field as a number (INPUT's rule): blanks around it allowed,
-// "&H" hexadecimal; empty gives 0; nullopt when the field is not one well-formed number.
+// "&H" hexadecimal; empty gives 0; nullopt when the field is not one well-formed number
+// (blanks inside it included) or lies beyond the double range.
 std::optional<double> ParseNumberField(std::string_view field);
+// The same for a single field, converted from the digits straight to a single; nullopt
+// also beyond the single range.
+std::optional<float> ParseSingleField(std::string_view field);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/console/strings.h"
 
+#include <algorithm>
+
 #include "platform/machine/error.h"
 
 namespace platform {
@@ -39,6 +41,69 @@ std::string UpperCase(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string Chr(int code) {
+  if (code < 0 || code > 255) Fail(ErrorCode::kIllegalFunctionCall);
+  return std::string(1, static_cast<char>(code));
+}
+
+int Asc(std::string_view text) {
+  if (text.empty()) Fail(ErrorCode::kIllegalFunctionCall);
+  return static_cast<uint8_t>(text[0]);
+}
+
+std::string Left(std::string_view text, int count) {
+  if (count < 0) Fail(ErrorCode::kIllegalFunctionCall);
+  return std::string(text.substr(0, static_cast<size_t>(count)));
+}
+
+std::string Right(std::string_view text, int count) {
+  if (count < 0) Fail(ErrorCode::kIllegalFunctionCall);
+  const size_t n = std::min(text.size(), static_cast<size_t>(count));
+  return std::string(text.substr(text.size() - n));
+}
+
+std::string Mid(std::string_view text, int start, int count) {
+  if (start < 1 || count < 0) Fail(ErrorCode::kIllegalFunctionCall);
+  // A start beyond the end gives the empty text.
+  if (static_cast<size_t>(start) > text.size()) return {};
+  return std::string(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
+}
+
+int InStr(std::string_view text, std::string_view what, int start) {
+  if (start < 1) Fail(ErrorCode::kIllegalFunctionCall);
+  // Nothing is found in an empty text or beyond its end, not even the empty text.
+  if (text.empty() || static_cast<size_t>(start) > text.size()) return 0;
+  if (what.empty()) return start;
+  const size_t at = text.find(what, static_cast<size_t>(start - 1));
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string TrimLeft(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string TrimRight(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+std::string Spaces(int count) { return Repeat(count, ' '); }
+
+std::string Repeat(int count, uint8_t code) {
+  // A text holds at most 32767 characters.
+  if (count < 0 || count > kMaxTextLength) Fail(ErrorCode::kIllegalFunctionCall);
+  return std::string(static_cast<size_t>(count), static_cast<char>(code));
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

@@ -177,8 +177,9 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramEntr
     return 0;
   }
   const bool headless = options.headless || options.script_file || options.script_text;
-  if (headless) {
+  if (headless || info.console_program) {
     RunResult r = RunHeadless(options, info, entry);
+    if (info.console_program) std::cout << r.transcript << std::flush;
     if (!r.message.empty()) std::cerr << info.name << ": " << r.message << "\n";
     return r.exit_code;
   }

@@ -15,6 +15,9 @@ namespace platform::host {
 struct ProgramInfo {
   std::string name;          // the executable's name ("moxu2")
   std::string module_name;   // for the error report ("MOXU2")
+  // A console program sets no screen mode and writes to standard output: it never opens
+  // a window, and what it prints goes to the host's standard output.
+  bool console_program = false;
 };
 
 // The program's main routine.

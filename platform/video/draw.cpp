@@ -86,6 +86,10 @@ std::vector<Point2> QuadrantPoints(int64_t rx, int64_t ry) {
       d2 += 4 * (dx - dy + rx2);
     }
   }
+  // A flat ellipse reaches its last row before its horizontal radius: the outline runs on
+  // along that row to the tip, so that the ellipse is as wide as it was asked to be.
+  const Point2 last = out.back();
+  for (int tip = last.x + 1; tip <= rx; ++tip) out.push_back({tip, 0});
   return out;
 }
 
