@@ -134,6 +134,8 @@ class Moxu2 {
   // Start-up steps 1 to 6; false when the score file had to be created (the
   // calibration is then left to the first Delay).
   bool StartUp();
+  // Start-up steps 1 and 2: the screen mode and its text grid, and the cell images.
+  void PrepareScreen();
   // The low byte of the BIOS timer-tick count.
   uint8_t ClockByte();
   void ReadSprite(std::vector<uint8_t>& image, int width, int height);

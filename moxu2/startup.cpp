@@ -12,11 +12,15 @@ Moxu2::Moxu2(platform::Machine& machine) : m_(machine) {
   }
 }
 
-bool Moxu2::StartUp() {
+void Moxu2::PrepareScreen() {
   platform::Screen& screen = m_.screen();
   screen.SetMode(12);
   screen.SetTextRows(60);
   for (std::vector<uint8_t>& image : sprite_bank_) ReadSprite(image, kSpriteSize, kSpriteSize);
+}
+
+bool Moxu2::StartUp() {
+  PrepareScreen();
   m_.random().Seed(m_.TimeOfDay());
   for (int i = 0; i < kTableEntries; ++i) {
     score_table_.names[static_cast<size_t>(i)] = "Mr. Nobody";
