@@ -175,7 +175,7 @@ bool Moxu2::LoadLevelFile() {
     channel = 0;
     edit_grid_ = *loaded;
   } catch (const platform::RuntimeError&) {
-    if (channel != 0) dos.Close(channel);
+    if (channel != 0) CloseQuietly(dos, channel);
     LevelFileFailure();
     return false;
   }
@@ -191,8 +191,15 @@ bool Moxu2::SaveLevelFile() {
   int channel = 0;
   try {
     if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
-    // The name must be one the drive can hold before anything is written.
+    // The name must be one the drive can hold, and a file already there one that may be
+    // written, before anything is written.
     dos.Resolve(name, true);
+    if (dos.Exists(name)) {
+      channel = dos.FreeChannel();
+      dos.Open(name, platform::OpenMode::kAppend, channel);
+      dos.Close(channel);
+      channel = 0;
+    }
     channel = dos.FreeChannel();
     dos.Open(kLevelScratch, platform::OpenMode::kOutput, channel);
     for (size_t y = 1; y <= kGridHeight; ++y) {
@@ -202,9 +209,10 @@ bool Moxu2::SaveLevelFile() {
     }
     dos.Close(channel);
     channel = 0;
-    dos.Rename(kLevelScratch, name);
+    ReplaceFile(dos, kLevelScratch, name);
   } catch (const platform::RuntimeError&) {
-    if (channel != 0) dos.Close(channel);
+    if (channel != 0) CloseQuietly(dos, channel);
+    DiscardFile(dos, kLevelScratch);
     LevelFileFailure();
     return false;
   }

@@ -111,6 +111,14 @@ int MessageBoxColumn(int length);
 // Characters after the leading blanks and zeros, less one for a full stop.
 int SignificantLength(std::string_view text);
 
+// Puts a finished `scratch` file in the place of `target`: the old file is kept aside
+// until the new one stands in its place, and comes back if that fails.
+void ReplaceFile(platform::Dos& dos, std::string_view scratch, std::string_view target);
+// Closes a channel on a failure path, ignoring a further failure.
+void CloseQuietly(platform::Dos& dos, int channel);
+// Deletes a file, if there is one, ignoring any failure.
+void DiscardFile(platform::Dos& dos, std::string_view name);
+
 // How a screen hands control back to the game's state loop.
 enum class Outcome : uint8_t {
   kReturned,   // done; the caller goes on
@@ -188,6 +196,7 @@ class Moxu2 {
   int16_t ghost_count() const { return ghost_count_; }
   int16_t dots_left() const { return dots_left_; }
   int16_t players_left() const { return players_left_; }
+  void set_players_left(int16_t count) { players_left_ = count; }
   int64_t loops_per_tick() const { return loops_per_tick_; }
   const std::vector<uint8_t>& sprite(int number) const { return sprite_bank_.at(static_cast<size_t>(number - 1)); }
   EditGrid& edit_grid() { return edit_grid_; }

@@ -24,7 +24,41 @@ int16_t ToInteger(const platform::FieldValue& value) {
   return static_cast<int16_t>(rounded);
 }
 
+// Where the old file waits while a new one takes its place.
+constexpr std::string_view kOldFile = "MOXU2OLD.$$$";
+
 }  // namespace
+
+void ReplaceFile(platform::Dos& dos, std::string_view scratch, std::string_view target) {
+  const bool had_old = dos.Exists(target);
+  if (had_old) {
+    DiscardFile(dos, kOldFile);
+    dos.Rename(target, kOldFile);
+  }
+  try {
+    dos.Rename(scratch, target);
+  } catch (const platform::RuntimeError&) {
+    if (had_old) dos.Rename(kOldFile, target);
+    throw;
+  }
+  if (had_old) dos.Delete(kOldFile);
+}
+
+void CloseQuietly(platform::Dos& dos, int channel) {
+  try {
+    dos.Close(channel);
+  } catch (const platform::RuntimeError&) {
+    // A channel that cannot even be closed has nothing more to give.
+  }
+}
+
+void DiscardFile(platform::Dos& dos, std::string_view name) {
+  try {
+    if (dos.Exists(name)) dos.Delete(name);
+  } catch (const platform::RuntimeError&) {
+    // Nothing is lost by a scratch file left behind.
+  }
+}
 
 bool Moxu2::ReadScoreFile() {
   platform::Dos& dos = m_.dos();
@@ -55,9 +89,10 @@ bool Moxu2::ReadScoreFile() {
       }
     }
     dos.Close(channel);
+    channel = 0;
     return true;
   } catch (const platform::RuntimeError&) {
-    if (channel != 0) dos.Close(channel);
+    if (channel != 0) CloseQuietly(dos, channel);
     CreateScoreFile();
     return false;
   }
@@ -79,10 +114,12 @@ void Moxu2::WriteScoreFile() {
     }
     dos.Close(channel);
     channel = 0;
-    dos.Rename(kScoreScratch, kScoreFile);
+    ReplaceFile(dos, kScoreScratch, kScoreFile);
   } catch (const platform::RuntimeError&) {
-    // The disk would not take the table: the one in memory keeps its entries.
-    if (channel != 0) dos.Close(channel);
+    // The disk would not take the table: the one in memory keeps its entries, and the
+    // file keeps the table it had.
+    if (channel != 0) CloseQuietly(dos, channel);
+    DiscardFile(dos, kScoreScratch);
     m_.speaker().Beep();
     MessageBox("An error has occured!!");
   }
