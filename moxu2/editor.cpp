@@ -191,15 +191,7 @@ bool Moxu2::SaveLevelFile() {
   int channel = 0;
   try {
     if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
-    // The name must be one the drive can hold, and a file already there one that may be
-    // written, before anything is written.
-    dos.Resolve(name, true);
-    if (dos.Exists(name)) {
-      channel = dos.FreeChannel();
-      dos.Open(name, platform::OpenMode::kAppend, channel);
-      dos.Close(channel);
-      channel = 0;
-    }
+    CheckWritable(dos, name);
     channel = dos.FreeChannel();
     dos.Open(kLevelScratch, platform::OpenMode::kOutput, channel);
     for (size_t y = 1; y <= kGridHeight; ++y) {

@@ -29,6 +29,14 @@ constexpr std::string_view kOldFile = "MOXU2OLD.$$$";
 
 }  // namespace
 
+void CheckWritable(platform::Dos& dos, std::string_view name) {
+  dos.Resolve(name, true);
+  if (!dos.Exists(name)) return;
+  const int channel = dos.FreeChannel();
+  dos.Open(name, platform::OpenMode::kAppend, channel);
+  dos.Close(channel);
+}
+
 void ReplaceFile(platform::Dos& dos, std::string_view scratch, std::string_view target) {
   const bool had_old = dos.Exists(target);
   if (had_old) {
@@ -104,6 +112,7 @@ void Moxu2::WriteScoreFile() {
   platform::Dos& dos = m_.dos();
   int channel = 0;
   try {
+    CheckWritable(dos, kScoreFile);
     channel = dos.FreeChannel();
     dos.Open(kScoreScratch, platform::OpenMode::kOutput, channel);
     const platform::ListItem counts[][1] = {{int16_t{1}}, {int16_t{kTableEntries}}};
