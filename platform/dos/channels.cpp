@@ -35,7 +35,7 @@ int CreateFlags(const Place& place) { return place.entry ? 0 : O_CREAT | O_EXCL;
 
 Dos::BusyScope::BusyScope(Dos& dos) : dos_(dos) {
   ++dos_.busy_;
-  dos_.clock_.ChargeNs(cost::kDosCallNs);
+  if (!dos_.shutting_down_) dos_.clock_.ChargeNs(cost::kDosCallNs);
 }
 
 Dos::Channel& Dos::Chan(int channel) {

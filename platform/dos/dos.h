@@ -204,6 +204,8 @@ class Dos {
   std::map<int, std::unique_ptr<Channel>> channels_;
   std::map<int, std::unique_ptr<Handle>> handles_;
   int busy_ = 0;
+  // Set while the machine goes away: closing then charges no time.
+  bool shutting_down_ = false;
 };
 
 }  // namespace platform
