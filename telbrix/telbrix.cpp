@@ -104,11 +104,16 @@ void Telbrix::ShowBmp(std::string& name) {
   int64_t position = static_cast<int64_t>(header.pixel_offset()) + 1;
   do {
     const int64_t left = std::max<int64_t>(0, length - position + 1);
-    const std::string row =
-        dos.Get(kPictureChannel, position, static_cast<size_t>(std::min(row_length, left)));
-    position += static_cast<int64_t>(row.size());
-    DrawBmpRow(screen, row, width, y);
+    const int64_t take = std::min(row_length, left);
+    // A row below the screen draws nothing: it is passed over unread.
+    if (y < screen.height()) {
+      const std::string row = dos.Get(kPictureChannel, position, static_cast<size_t>(take));
+      DrawBmpRow(screen, row, width, y);
+    }
+    position += take;
     --y;
+    // The rows after one drawn at the top lie above the screen: the picture is done.
+    if (y < 0) break;
   } while (position <= length);
 }
 
