@@ -17,6 +17,7 @@ class LineEditor {
  public:
   static constexpr size_t kMaxLength = 255;
 
+  // An editor that types at the console's text cursor.
   explicit LineEditor(Console& console);
 
   // Edits until Enter and returns the line; the text cursor is left just after it.

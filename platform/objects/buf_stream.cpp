@@ -270,7 +270,9 @@ int64_t BufStream::Size() const { return mode_ == StreamMode::kOpenRead ? file_s
 void BufStream::Close() {
   if (fd_ < 0) return;
   const bool writing = mode_ != StreamMode::kOpenRead;
-  if (writing && status_ == StreamStatus::kOk) FlushBuffer();
+  // What was written before a failure still goes to a created file; a replacing one is
+  // thrown away after a failure anyway.
+  if (writing && (status_ == StreamStatus::kOk || mode_ == StreamMode::kCreate)) FlushBuffer();
   // A replacing stream makes sure the new data is on the disk before it takes the old
   // file's place.
   if (mode_ == StreamMode::kReplace && status_ == StreamStatus::kOk && ::fsync(fd_) != 0) {
