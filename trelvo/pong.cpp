@@ -2,6 +2,8 @@
 // five points. Everything moves on a 10-pixel grid, and each frame is paced by a silent
 // tone that waits for the previous frame's tone to play.
 
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "platform/console/arith.h"
