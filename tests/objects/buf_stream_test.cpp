@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objects/temp_folder.h"
+#include "platform/machine/machine.h"
 #include "platform/objects/console_runtime.h"
 
 namespace platform {
@@ -266,6 +267,65 @@ TEST(BufStreamTest, AReplacingStreamThatCannotCreateItsFileReportsInitError) {
   s.Close();
   EXPECT_EQ(s.status(), StreamStatus::kInitError);
   EXPECT_FALSE(dir.Exists("NO_SUCH"));
+}
+
+TEST(BufStreamTest, AStaleSideFileIsReplacedNeverFollowed) {
+  TempFolder dir;
+  dir.WriteFile("R.DAT", "old");
+  dir.WriteFile("VICTIM", "keep");
+  std::filesystem::create_symlink(dir / "VICTIM", dir / ".R.DAT.rewrite");
+  StreamRegistry r;
+  BufStream s(r, dir / "R.DAT", StreamMode::kReplace);
+  s.WriteText("new");
+  s.Close();
+  EXPECT_EQ(s.status(), StreamStatus::kOk);
+  EXPECT_EQ(dir.ReadFile("R.DAT"), "\x03new");
+  EXPECT_EQ(dir.ReadFile("VICTIM"), "keep");
+}
+
+// Streams on DOS names find their files in the drive whatever the host name's case, and
+// a name that DOS refuses leaves the stream in its init error.
+TEST(BufStreamTest, DosNamesAreResolvedInsideTheDrive) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "drive");
+  dir.WriteFile("drive/data.dat", "\x07");
+  dir.WriteFile("OUTSIDE.DAT", "out");
+  MachineSettings settings;
+  settings.drive = dir / "drive";
+  Machine machine(settings);
+  StreamRegistry r;
+  {
+    BufStream s(r, machine.dos(), "DATA.DAT", StreamMode::kOpenRead);
+    EXPECT_EQ(s.ReadByte(), 7);
+    EXPECT_EQ(s.status(), StreamStatus::kOk);
+  }
+  {
+    BufStream s(r, machine.dos(), "Data.Dat", StreamMode::kReplace);
+    s.WriteByte(8);
+    s.Close();
+    EXPECT_EQ(s.status(), StreamStatus::kOk);
+  }
+  EXPECT_EQ(dir.ReadFile("drive/data.dat"), "\x08");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "drive"), {}), 1);
+  {
+    BufStream s(r, machine.dos(), "MISSING.DAT", StreamMode::kOpenRead);
+    EXPECT_EQ(s.status(), StreamStatus::kInitError);
+    EXPECT_EQ(s.error_info(), kDosFileNotFound);
+  }
+  for (const char* refused : {"NUL", "A B.DAT", "NODIR\\X.DAT", "CON"}) {
+    SCOPED_TRACE(refused);
+    BufStream s(r, machine.dos(), refused, StreamMode::kCreate);
+    s.WriteByte(1);
+    s.Close();
+    EXPECT_EQ(s.status(), StreamStatus::kInitError);
+  }
+  {
+    // Above the root of the drive there is nothing: the file stays inside it.
+    BufStream s(r, machine.dos(), "..\\OUTSIDE.DAT", StreamMode::kCreate);
+    s.WriteByte(1);
+  }
+  EXPECT_EQ(dir.ReadFile("OUTSIDE.DAT"), "out");
+  EXPECT_EQ(dir.ReadFile("drive/OUTSIDE.DAT"), "\x01");
 }
 
 TEST(StreamRegistryTest, TypeNumberZeroOrOneInUseIsARegistrationError) {

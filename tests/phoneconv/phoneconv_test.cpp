@@ -127,6 +127,19 @@ TEST(PhoneConvTest, TheNewGroupIsSplicedIntoAnExistingListInItsSortedPlace) {
   EXPECT_EQ(dir.ReadFile("QV.PHN"), ListBytes(expected, 7, 3));
 }
 
+TEST(PhoneConvTest, ListsWithLowerCaseHostNamesAreFoundAndReplacedInPlace) {
+  TempFolder dir;
+  const Bytes old_list = EntryListBytes({{"Bob"}}, 1, 0);
+  const Bytes friends = GroupBytes("Friends", "", "", "", "");
+  dir.WriteFile("qv.pho", old_list);
+  dir.WriteFile("qv.phn", ListBytes({friends}, 1, 1));
+  const RunOutcome run = RunIn(dir);
+  EXPECT_EQ(run.output, "Converted 1 phone numbers\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"qv.phn", "qv.pho"}));
+  EXPECT_EQ(dir.ReadFile("qv.phn"), ListBytes({NewGroup(old_list), friends}, 2, 1));
+}
+
 TEST(PhoneConvTest, ASecondRunAddsASecondGroupBeforeTheFirst) {
   TempFolder dir;
   const Bytes old_list = EntryListBytes({{"Bob"}}, 1, 0);
@@ -260,7 +273,7 @@ TEST(PhoneConvTest, AFailedWriteIsReportedAndKeepsTheOldNewList) {
   dir.WriteFile("QV.PHO", old_list);
   dir.WriteFile("QV.PHN", new_list);
   // A folder where the new file would be written beside the old one blocks the write.
-  std::filesystem::create_directory(dir / "QV.PHN.new");
+  std::filesystem::create_directory(dir / ".QV.PHN.rewrite");
   const RunOutcome run = RunIn(dir);
   EXPECT_EQ(run.output, "Could not write QV.PHN; nothing was converted\n");
   EXPECT_EQ(run.exit_code, 1);
