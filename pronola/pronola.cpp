@@ -154,7 +154,11 @@ std::optional<uint8_t> Pronola::NumberDetour(uint8_t first_digit) {
 void Pronola::TakeCharacter(uint8_t c) {
   if (IsDigit(c)) {
     const std::optional<uint8_t> ending = NumberDetour(c);
-    if (!ending) return;
+    if (!ending) {
+      // The text ended with the number: so does a word that stood before it.
+      EndWord(std::nullopt);
+      return;
+    }
     c = *ending;
   }
   // Generated text is never shown; the text file is shown as it is read.

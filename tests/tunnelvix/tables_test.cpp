@@ -129,6 +129,9 @@ TEST_F(WalkData, RaysStepATenthOfACellUntilTheyMeetAWall) {
       {9, 11, 180, 5, 1},    // backwards: y = 11.500002 rounds to 12
       {9, 11, 270, 5, 4},    // towards column 12: x = 9.500002 rounds to 10
       {9, 11, 45, 8, 8},
+      // Walls one and two steps ahead: bars of half-height 900 and 450.
+      {9, 1.55f, 0, 1, 9},
+      {9, 1.6f, 0, 2, 9},   // 1.5 goes to 2, still floor; 1.4 lies in the ring
       {2, 2, 0, 5, 1},
       {2, 2, 90, 5, 1},
       {5.5f, 5.5f, 135, 29, 13},

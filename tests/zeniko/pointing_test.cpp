@@ -42,6 +42,9 @@ TEST(ZenikoPointingTest, PositionsGiveTheirPrintedLines) {
       {"0", "79.33", "0",
        "\nSatellite's position:\n\nBearing is 90 degrees.\n(due east)\n\nAltitude is 1.98 degrees.\n"
        "\nVery low altitude -\nCommunication unreliable\n"},
+      // A raw bearing of 89.996 rounds to 90, and the direction line follows the rounded value.
+      {"-0.003", "79.33", "40",
+       "\nSatellite's position:\n\nBearing is 90 degrees.\n(due east)\n\nAltitude is 44.48 degrees.\n"},
       // A raw bearing a little below 0 wraps to 359.998 and rounds to 360.
       {"-30", "100", "100.001",
        "\nSatellite's position:\n\nBearing is 360 degrees.\n(north 0 degrees west)\n\nAltitude is 55.03 degrees.\n"},

@@ -1,0 +1,113 @@
+// The voice that pronola/prepare makes, spoken on a sentence. Skipped where espeak-ng, sox
+// or npm are not installed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "voice_folder.h"
+
+namespace pronola::testing {
+namespace {
+
+bool HasTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+uint16_t Le16(const std::string& bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
+}
+
+// The samples a word adds: the used two thirds of the recording of each phoneme of its
+// dictionary line, found the way a reader of the files would.
+size_t WordSamples(const std::filesystem::path& voice, const std::string& word) {
+  const std::string file = word.size() == 1 ? "DICT/" + word + ".DAT"
+                                            : "DICT/" + word.substr(0, 1) + "/" + word.substr(1, 1) + ".DAT";
+  std::istringstream lines(ReadHostFile(voice / file));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind(word + "  ", 0) != 0) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream phonemes(line.substr(word.size() + 2));
+    std::string phoneme;
+    size_t total = 0;
+    while (phonemes >> phoneme) {
+      std::string prefix;
+      const char stress = phoneme.back();
+      if (stress >= '0' && stress <= '2') {
+        if (stress != '0') prefix = std::string(1, stress);
+        phoneme.pop_back();
+      }
+      const auto clip = voice / "WAVE" / (prefix + phoneme + ".WAV");
+      const size_t n = static_cast<size_t>(std::filesystem::file_size(clip)) - 44;
+      total += n - (n + 1) / 3;
+    }
+    return total;
+  }
+  ADD_FAILURE() << word << " is not in the dictionary";
+  return 0;
+}
+
+TEST(RealVoice, SentenceBecomesAValidWaveOfTheJoinedRecordings) {
+  for (const char* tool : {"espeak-ng", "sox", "node", "npm"}) {
+    if (!HasTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  const std::filesystem::path voice = PRONOLA_VOICE_DIR;
+  const std::string prepare = std::string(PRONOLA_PREPARE) + " '" + voice.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(prepare.c_str()), 0) << "pronola/prepare failed";
+  // Ready already: a second preparation changes nothing and is quick.
+  ASSERT_EQ(std::system(prepare.c_str()), 0);
+
+  {
+    std::ofstream text(voice / "TEXT.TXT", std::ios::binary | std::ios::trunc);
+    text << "Hello, world. I have 25 apples.\r\n";
+  }
+  std::filesystem::remove(voice / "OUT.WAV");
+  platform::host::HostOptions options;
+  options.drive = voice.string();
+  options.arguments = {"TEXT.TXT"};
+  options.max_seconds = 600;
+  const auto result = platform::host::RunHeadless(options, {"pronola", "PRONOLA"}, [](platform::Machine& machine) {
+    Pronola program(machine);
+    program.SpeakMain();
+  });
+  ASSERT_EQ(result.exit_code, 0) << result.message;
+
+  size_t expected = 0;
+  for (const char* word : {"HELLO", "WORLD", "I", "HAVE", "TWENTY", "FIVE", "APPLES"}) expected += WordSamples(voice, word);
+  ASSERT_GT(expected, 0u);
+
+  const std::string wave = ReadHostFile(voice / "OUT.WAV");
+  ASSERT_EQ(wave.size(), 44 + expected);
+  EXPECT_EQ(wave.substr(0, 4), "RIFF");
+  EXPECT_EQ(Le32(wave, 4), 36 + expected);
+  EXPECT_EQ(wave.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(Le32(wave, 16), 16u);
+  EXPECT_EQ(Le16(wave, 20), 1);
+  EXPECT_EQ(Le16(wave, 22), 1);
+  EXPECT_EQ(Le32(wave, 24), 22050u);
+  EXPECT_EQ(Le32(wave, 28), 22050u);
+  EXPECT_EQ(Le16(wave, 32), 1);
+  EXPECT_EQ(Le16(wave, 34), 8);
+  EXPECT_EQ(wave.substr(36, 4), "data");
+  EXPECT_EQ(Le32(wave, 40), expected);
+  EXPECT_FALSE(std::filesystem::exists(voice / "TEMP.WAV"));
+}
+
+}  // namespace
+}  // namespace pronola::testing
