@@ -50,6 +50,23 @@ TEST(ScoreFile, MissingFileIsCreatedWithTheDefaultTable) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), std::filesystem::directory_iterator()), 1);
 }
 
+TEST(ScoreFile, StartUpCalibratesOnlyWhenTheFileWasRead) {
+  for (const bool present : {false, true}) {
+    const auto drive = testing::FreshDrive(present ? "calibrate_read" : "calibrate_created");
+    if (present) WriteHostFile(drive / "MOXU2.DAT", DefaultFile());
+    bool read = !present;
+    int64_t loops = -1;
+    RunWith("", drive, [&](platform::Machine& m) {
+      Moxu2 game(m);
+      read = game.StartUp();
+      loops = game.loops_per_tick();
+    });
+    EXPECT_EQ(read, present);
+    // A file written anew leaves the calibration to the first frame of the first game.
+    EXPECT_EQ(loops > 0, present);
+  }
+}
+
 struct ScoreFileCase {
   std::string_view name;
   std::string file;
