@@ -5,157 +5,145 @@
 
 #include "platform/console/arith.h"
 #include "platform/console/strings.h"
+#include "telbrix/bmp.h"
 
 namespace telbrix {
 
-using platform::ErrorCode;
-using platform::Memory;
 using platform::OpenMode;
 
-namespace {
+void Telbrix::ConverterMain() {
+  platform::Screen& screen = machine_.screen();
+  platform::Console& console = machine_.console();
+  platform::Dos& dos = machine_.dos();
 
-constexpr int kPictureFile = 1;
-// The file header (14 bytes) and the information header (40) that are read first.
-constexpr size_t kHeaderBytes = 54;
-constexpr int32_t kInfoHeaderSize = 40;
-// The 16 palette entries of four bytes that the picture's colours are set from.
-constexpr size_t kPaletteBytes = 64;
-// The longest text the platform holds: the palette and each row are read into one.
-constexpr int64_t kLongestText = 32767;
-constexpr int kWhite = 15;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+  dos.Close(kPictureChannel);
+  CreateSpriteBuffer();
+  screen.SetMode(12);
+  dos.PrintListing("*.bmp");
+  picture_name_ = console.InputText("Enter BMP >", false);
 
-int32_t ReadLe32(const std::string& bytes, size_t at) {
-  const auto b = [&bytes, at](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])); };
-  return static_cast<int32_t>(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
-}
+  screen.Clear();
+  FillWhite();
+  ShowBmp(picture_name_);
+  dos.CloseAll();
 
-// Element k (1 to 13) of `BmpHeader`: the 32-bit value at file offset 2 + 4 x (k - 1).
-int32_t HeaderElement(const std::string& header, int k) { return ReadLe32(header, 2 + 4 * static_cast<size_t>(k - 1)); }
-
-}  // namespace
-
-BmpViewer::BmpViewer(platform::Machine& machine)
-    : machine_(machine), screen_(machine.screen()), console_(machine.console()), dos_(machine.dos()) {}
-
-void BmpViewer::ConverterMain() {
-  dos_.Close(kPictureFile);
-  const std::vector<uint8_t> zeros(kSpriteBufferBytes, 0);
-  machine_.memory().WriteBlock(Memory::Linear(kSpriteSegment, kSpriteOffset), zeros);
-  screen_.SetMode(12);
-
-  dos_.PrintListing("*.bmp");
-  std::string picture_name = console_.InputText("Enter BMP >", false);
-
-  screen_.Clear();
-  screen_.FillBox(0, 0, kScreenWidth, kScreenHeight, kWhite);
-  ShowBmp(picture_name);
-  dos_.CloseAll();
-
-  screen_.Locate(15, 1);
-  CaptureIntoSpriteBuffer(0, 0, 31, 32);
-  std::string clip_name = console_.InputText("Saved Filename >", false);
-  dos_.SaveMemory(clip_name, kSpriteSegment, kSpriteOffset, kClipBytes);
+  // The prompt for the clip's name stands at row 15, below the block it saves.
+  screen.Locate(15, 1);
+  CaptureBlock(0, 0, 31, 32);
+  clip_name_ = console.InputText("Saved Filename >", false);
+  SaveClip(clip_name_);
 
   float x = 0;
   float y = 0;
-  screen_.FillBox(0, 0, kScreenWidth, kScreenHeight, kWhite);
-  ShowSpriteFile(x, y, clip_name);
+  FillWhite();
+  ShowSpriteFile(x, y, clip_name_);
 
-  CaptureIntoSpriteBuffer(1, 0, 32, 32);
-  dos_.SaveMemory(clip_name, kSpriteSegment, kSpriteOffset, kClipBytes);
+  // The second clip, one pixel further right, replaces the first under the same name.
+  CaptureBlock(1, 0, 32, 32);
+  SaveClip(clip_name_);
 
-  screen_.Clear();
-  // The mode is already in force: selecting it again changes nothing.
-  screen_.SetMode(12);
-  screen_.FillBox(0, 0, kScreenWidth, kScreenHeight, kWhite);
-  ShowSpriteFile(x, y, clip_name);
+  screen.Clear();
+  // The mode and pages are already these: selecting them again changes nothing.
+  screen.SetMode(12);
+  FillWhite();
+  ShowSpriteFile(x, y, clip_name_);
 
   machine_.keyboard().WaitKey();
-  machine_.End(0);
+  machine_.End();
 }
 
-void BmpViewer::Refuse(const char* message) {
-  console_.PrintLine(message);
-  machine_.End(0);
-}
+void Telbrix::ShowBmp(std::string& name) {
+  platform::Screen& screen = machine_.screen();
+  platform::Console& console = machine_.console();
+  platform::Dos& dos = machine_.dos();
 
-void BmpViewer::ShowBmp(std::string& name) {
-  if (platform::TrimRight(platform::TrimLeft(name)).empty()) machine_.End(0);
+  if (platform::TrimLeft(platform::TrimRight(name)).empty()) machine_.End();
 
-  dos_.Open(name, OpenMode::kBinary, kPictureFile);
-  if (dos_.Length(kPictureFile) == 0) {
-    console_.PrintLine("File not found!");
-    dos_.CloseAll();
-    // Opening for byte access has created the file empty; an empty file of that name
-    // that was there before goes too, as it always did (intended).
-    dos_.Delete(name);
-    machine_.End(0);
+  dos.Open(name, OpenMode::kBinary, kPictureChannel);
+  const int64_t length = dos.Length(kPictureChannel);
+  if (length == 0) {
+    console.PrintLine("File not found!");
+    dos.CloseAll();
+    // The open has created a missing file empty; an empty file of that name that was
+    // there already goes with it (intended).
+    dos.Delete(name);
+    machine_.End();
   }
 
-  const std::string header = dos_.Get(kPictureFile, 0, kHeaderBytes);
-  // A file too short for the two headers is no picture.
-  if (header.size() < kHeaderBytes) Refuse("Not a valid *.BMP file!");
-  if (header.compare(0, 2, "BM") != 0 || HeaderElement(header, 4) != kInfoHeaderSize) {
-    Refuse("Not a valid *.BMP file!");
+  const std::string head = dos.Get(kPictureChannel, 1, kBmpHeaderBytes);
+  switch (CheckBmp(head, length)) {
+    case BmpVerdict::kShow:
+      break;
+    case BmpVerdict::kNotValid:
+      console.PrintLine("Not a valid *.BMP file!");
+      machine_.End();
+    case BmpVerdict::kCompressed:
+      // The message's spelling is the program's own (intended).
+      console.PrintLine("This program will not diplay RLE encoded files");
+      machine_.End();
   }
-  if (HeaderElement(header, 8) != 0) Refuse("This program will not diplay RLE encoded files");
+  const BmpHeader header = BmpHeader::From(head);
 
-  const int64_t width = HeaderElement(header, 5);
-  const int64_t palette_length = static_cast<int64_t>(HeaderElement(header, 3)) - static_cast<int64_t>(kHeaderBytes);
-  // A width of nothing, or rows or a palette too long for any text to hold, belong to
-  // a damaged file, not a picture.
-  const int64_t row_bytes = width > 0 ? (((width - 1) | 7) + 1) / 2 : 0;
-  if (width <= 0 || row_bytes > kLongestText || palette_length > kLongestText) Refuse("Not a valid *.BMP file!");
-  // A palette of fewer than 16 entries is read past its end, which fails.
-  if (palette_length < static_cast<int64_t>(kPaletteBytes)) platform::Fail(ErrorCode::kIllegalFunctionCall);
-  const std::string palette = dos_.Get(kPictureFile, 0, static_cast<size_t>(palette_length));
-  if (palette.size() < kPaletteBytes) platform::Fail(ErrorCode::kIllegalFunctionCall);
-
-  for (int e = 0; e < 16; ++e) {
-    const int32_t blue = static_cast<uint8_t>(palette[4 * e]);
-    const int32_t green = static_cast<uint8_t>(palette[4 * e + 1]);
-    const int32_t red = static_cast<uint8_t>(palette[4 * e + 2]);
-    // The DAC holds six bits a component.
-    screen_.SetPalette(e, red / 4 + 256 * (green / 4) + 65536 * (blue / 4));
+  // The palette and whatever lies before the pixel data; only the 16 entries are used.
+  const int64_t before_pixels = static_cast<int64_t>(header.pixel_offset()) - kBmpHeaderBytes;
+  std::string palette;
+  if (before_pixels > 0) {
+    palette = dos.Get(kPictureChannel, kBmpHeaderBytes + 1,
+                      static_cast<size_t>(std::min<int64_t>(before_pixels, kPaletteBytes)));
+  }
+  // Attribute 15, used for the white fills, takes the picture's entry 15 from here on.
+  for (int attribute = 0; attribute < kPaletteEntries; ++attribute) {
+    screen.SetPalette(attribute, PaletteValue(palette, attribute));
   }
 
-  // The first row read, the picture's bottom one, lands at y = height, one row low, and
-  // each pixel two places right, as the viewer always drew them (intended).
-  int y = static_cast<int16_t>(static_cast<uint16_t>(HeaderElement(header, 6) & 0xFFFF));
-  const int64_t pairs = width / 2;
+  // Rows are read until the file ends, not counted against the height; the first row
+  // read lands at y = height, one pixel low (intended).
+  const int32_t width = header.width();
+  const int64_t row_length = BmpRowLength(width);
+  int y = BmpFirstRowY(header.height());
+  int64_t position = static_cast<int64_t>(header.pixel_offset()) + 1;
   do {
-    const std::string row = dos_.Get(kPictureFile, 0, static_cast<size_t>(row_bytes));
-    const int64_t n = std::min<int64_t>(pairs, static_cast<int64_t>(row.size()));
-    if (y < kScreenHeight) {
-      // Pixels right of the screen are clipped anyway; they are not drawn one by one.
-      const int64_t visible = std::min<int64_t>(n, kScreenWidth / 2);
-      for (int64_t i = 1; i <= visible; ++i) {
-        const uint8_t b = static_cast<uint8_t>(row[static_cast<size_t>(i - 1)]);
-        const int x = static_cast<int>(2 * i);
-        screen_.PSet(x + 1, y, b & 15);
-        screen_.PSet(x, y, b / 16);
-      }
+    const int64_t left = std::max<int64_t>(0, length - position + 1);
+    const int64_t take = std::min(row_length, left);
+    // A row below the screen draws nothing: it is passed over unread.
+    if (y < screen.height()) {
+      const std::string row = dos.Get(kPictureChannel, position, static_cast<size_t>(take));
+      DrawBmpRow(screen, row, width, y);
     }
+    position += take;
     --y;
-    // Rows are read until the file ends; once they run above the screen none of the
-    // rest can show, so reading stops there.
-  } while (!dos_.Eof(kPictureFile) && y >= 0);
+    // The rows after one drawn at the top lie above the screen: the picture is done.
+    if (y < 0) break;
+  } while (position <= length);
 }
 
-void BmpViewer::ShowSpriteFile(float& x, float& y, std::string& name) {
-  dos_.LoadMemory(name, std::make_pair(kSpriteSegment, kSpriteOffset));
-  std::vector<uint8_t> block(kSpriteBufferBytes);
-  machine_.memory().ReadBlock(Memory::Linear(kSpriteSegment, kSpriteOffset), block);
-  screen_.Put(platform::RoundToInteger(x), platform::RoundToInteger(y), block, platform::PutAction::kCopy);
+void Telbrix::ShowSpriteFile(float& x, float& y, std::string& name) {
+  // The data goes to SpriteBuffer whatever address the file names; its length is the
+  // file's own.
+  machine_.dos().LoadMemory(name, std::make_pair(kSpriteSegment, kSpriteOffset));
+  std::vector<uint8_t> block(kSpriteBufferBytes, 0);
+  machine_.memory().ReadBlock(platform::Memory::Linear(kSpriteSegment, kSpriteOffset), block);
+  machine_.screen().Put(platform::RoundToInteger(x), platform::RoundToInteger(y), block,
+                        platform::PutAction::kCopy);
 }
 
-void BmpViewer::CaptureIntoSpriteBuffer(int x1, int y1, int x2, int y2) {
-  std::vector<uint8_t> block(kSpriteBufferBytes);
-  machine_.memory().ReadBlock(Memory::Linear(kSpriteSegment, kSpriteOffset), block);
-  screen_.Get(x1, y1, x2, y2, block);
-  machine_.memory().WriteBlock(Memory::Linear(kSpriteSegment, kSpriteOffset), block);
+void Telbrix::CreateSpriteBuffer() {
+  const std::vector<uint8_t> zeros(kSpriteBufferBytes, 0);
+  machine_.memory().WriteBlock(platform::Memory::Linear(kSpriteSegment, kSpriteOffset), zeros);
 }
+
+void Telbrix::CaptureBlock(int x1, int y1, int x2, int y2) {
+  const uint32_t at = platform::Memory::Linear(kSpriteSegment, kSpriteOffset);
+  std::vector<uint8_t> block(kSpriteBufferBytes, 0);
+  machine_.memory().ReadBlock(at, block);
+  machine_.screen().Get(x1, y1, x2, y2, block);
+  machine_.memory().WriteBlock(at, block);
+}
+
+void Telbrix::SaveClip(const std::string& name) {
+  machine_.dos().SaveMemory(name, kSpriteSegment, kSpriteOffset, kClipBytes);
+}
+
+void Telbrix::FillWhite() { machine_.screen().FillBox(0, 0, 640, 480, 15); }
 
 }  // namespace telbrix
