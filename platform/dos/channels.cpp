@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/dos/detail/channel.h"
 #include "platform/machine/clock.h"
@@ -240,10 +242,13 @@ std::string Dos::Get(int channel, int64_t position, size_t count) {
   if (position < 0) Fail(ErrorCode::kBadRecordNumber);
   if (position > 0) c.position = position - 1;
   if (c.nul) return {};
-  std::string out(count, '\0');
+  // Only what the file holds is read, however much is asked for.
+  const int64_t left = std::max<int64_t>(0, HostLength(c.fd) - c.position);
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(count, INT64_MAX)), left));
+  std::string out(wanted, '\0');
   size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(c.fd, out.data() + done, count - done, c.position + static_cast<int64_t>(done));
+  while (done < wanted) {
+    const ssize_t n = ::pread(c.fd, out.data() + done, wanted - done, c.position + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) FailHost();
     if (n == 0) break;

@@ -1,5 +1,6 @@
 // Sequential input from a channel: items (INPUT #), whole lines (LINE INPUT #) and
 // counted characters (INPUT$).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -221,6 +222,9 @@ std::string Dos::InputChars(int channel, int count) {
     }
     return out;
   }
+  struct stat st {};
+  if (::fstat(c.fd, &st) != 0) Fail(Drive::HostError(errno));
+  if (static_cast<int64_t>(n) > st.st_size - c.position) Fail(ErrorCode::kInputPastEndOfFile);
   std::string out(n, '\0');
   size_t done = 0;
   while (done < n) {
