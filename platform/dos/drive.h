@@ -42,8 +42,10 @@ class Drive {
   // The free space a headless run shows and starts with.
   static constexpr uint64_t kHeadlessFreeBytes = 104857600;
 
+  // The drive that is the host folder `root`, with the root as its current directory.
   explicit Drive(std::filesystem::path root);
 
+  // The host folder.
   const std::filesystem::path& root() const { return root_; }
 
   // Looks a DOS name up (wildcards in its last part when allowed). Throws "Bad file
