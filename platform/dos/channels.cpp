@@ -78,6 +78,10 @@ void Dos::Open(std::string_view name, OpenMode mode, int channel) {
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   c->host = place.HostPath();
   CheckNotOpen(c->host, mode == OpenMode::kOutput || mode == OpenMode::kAppend);
+  // A read-only file cannot be opened for writing (byte access falls back to reading).
+  if ((mode == OpenMode::kOutput || mode == OpenMode::kAppend) && place.read_only()) {
+    Fail(ErrorCode::kPathFileAccessError);
+  }
 
   switch (mode) {
     case OpenMode::kInput: {
@@ -110,7 +114,8 @@ void Dos::Open(std::string_view name, OpenMode mode, int channel) {
       break;
     }
     case OpenMode::kBinary: {
-      c->fd = ::open(c->host.c_str(), O_RDWR | CreateFlags(place) | O_CLOEXEC, 0644);
+      c->fd = place.read_only() ? -1 : ::open(c->host.c_str(), O_RDWR | CreateFlags(place) | O_CLOEXEC, 0644);
+      if (c->fd < 0 && place.read_only()) errno = EACCES;
       // A read-only file can still be read byte by byte.
       if (c->fd < 0 && place.entry && (errno == EACCES || errno == EROFS)) {
         c->fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);

@@ -35,6 +35,9 @@ struct Place {
 
   // The host path of the entry, or the one a new file of this name gets (upper case).
   std::filesystem::path HostPath() const { return entry ? entry->host : dir_host / name83; }
+  // True when the entry exists and is read-only (no write permission for its owner):
+  // DOS refuses to write it, whoever the host user is.
+  bool read_only() const;
 };
 
 class Drive {
