@@ -1,5 +1,8 @@
 #include "platform/console/console.h"
 
+#include "platform/input/keyboard.h"
+#include "platform/machine/clock.h"
+#include "platform/sound/speaker.h"
 #include "platform/video/screen.h"
 
 namespace platform {
@@ -8,6 +11,8 @@ Console::Console(Clock& clock, Screen& screen, Keyboard& keyboard, Speaker& spea
     : clock_(clock), screen_(screen), keyboard_(keyboard), speaker_(speaker) {}
 
 void Console::Print(std::string_view item) {
+  // An empty item prints nothing and moves nothing.
+  if (item.empty()) return;
   const int left = screen_.text_columns() - screen_.cursor_column() + 1;
   const bool at_row_start = screen_.cursor_column() == 1 && !screen_.wrap_pending();
   if (!at_row_start && (screen_.wrap_pending() || static_cast<int>(item.size()) > left)) {
@@ -44,6 +49,21 @@ void Console::NextZone() {
 
 void Console::Spaces(int count) {
   if (count > 0) Print(std::string(static_cast<size_t>(count), ' '));
+}
+
+void Console::Sleep(std::optional<double> seconds) {
+  if (!seconds) {
+    keyboard_.WaitForKeyUntil(std::nullopt);
+    return;
+  }
+  if (*seconds <= 0.0) return;
+  const auto wait_us = static_cast<uint64_t>(*seconds * 1e6 + 0.5);
+  keyboard_.WaitForKeyUntil(clock_.now_us() + wait_us);
+}
+
+void Console::Bell() {
+  ++bells_;
+  speaker_.Beep();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,8 +66,19 @@ class Console {
   // Whole-line input: the prompt, then the line as typed (no "? "), then a line end.
   std::string LineInput(std::string_view prompt = {});
   // The line editor alone: echoes at the cursor in the current colour and returns the
-  // line when Enter ends it (no line end printed).
+  // line when Enter ends it (no line end printed). The transcript receives the finished
+  // line, not the keys that made it.
   std::string EditLine();
+
+  // --- Waits and the bell ---
+  // The timed wait: `seconds` seconds or until a key is pressed, the key left in the
+  // buffer; with no time it waits for a key; a key already waiting ends it at once, and a
+  // time of 0 or less returns at once. Ctrl-Break ends the program.
+  void Sleep(std::optional<double> seconds = std::nullopt);
+  // Sounds the console bell (the speaker's beep) and counts it.
+  void Bell();
+  // How many times the console has sounded the bell.
+  uint64_t bells() const { return bells_; }
 
   // --- Transcript ---
   using Tap = std::function<void(std::string_view cp437_text)>;
@@ -88,6 +100,7 @@ class Console {
   Keyboard& keyboard_;
   Speaker& speaker_;
   Tap tap_;
+  uint64_t bells_ = 0;
 };
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // DOS as the programs see it: the drive (a host folder in which DOS names are resolved,
 // never reaching outside it), files on numbered channels in sequential text, binary and
-// line form, deletion, listing, memory images, the environment, the command tail and the
-// command interpreter. Failures are run-time errors with the classic numbers.
+// line form, deletion, listing, memory images, the environment, the command tail, the
+// handle functions and the command interpreter. Failures are run-time errors with the
+// classic numbers.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +13,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/dos/drive.h"
 
 namespace platform {
 
@@ -33,19 +37,33 @@ using ListItem = std::variant<std::string, int16_t, int32_t, float, double>;
 
 class Dos {
  public:
+  static constexpr int kMaxChannel = 255;
+  // The longest line the command interpreter takes after "/C ".
+  static constexpr size_t kMaxShellLine = 124;
+
   Dos(Clock& clock, Memory& memory, Console& console, std::filesystem::path drive);
   ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
 
   // --- Files on channels 1 to 255 ---
+  // Opens a file on a channel: Bad file number outside 1 to 255, File already open for a
+  // channel in use (or a file already open for writing), File not found for a missing
+  // input file, Path not found, Bad file name, Device unavailable. NUL may be opened in
+  // every mode: it reads as empty and swallows what is written.
   void Open(std::string_view name, OpenMode mode, int channel);
-  // Closes one channel (nothing when it is not open) or all of them.
+  // Closes one channel (nothing when it is not open); a rewrite replaces the old file
+  // now. Disk full when what was still buffered does not fit (the old file stays).
   void Close(int channel);
+  // Closes every channel.
   void CloseAll();
-  // The lowest free channel number.
+  // The lowest free channel number (FREEFILE); Too many files when none is free.
   int FreeChannel() const;
+  // True when the channel is open.
   bool IsOpen(int channel) const;
 
-  // Sequential output: text as given (numbers already in their printed text), no wrap.
+  // Sequential output: text as given (numbers already in their printed text), no wrap,
+  // every byte unchanged.
   void Print(int channel, std::string_view text);
   // Text and a line end (CR LF).
   void PrintLine(int channel, std::string_view text = {});
@@ -53,69 +71,137 @@ class Dos {
   // blanks, then CR LF.
   void WriteList(int channel, std::span<const ListItem> items);
 
-  // Sequential input of items separated by commas, blanks and line ends (INPUT #).
+  // Sequential input of items separated by commas, blanks and line ends (INPUT #): a
+  // text ends at a comma or line end unless it is in double quotes; a number ends at a
+  // blank too, reads as 0 when it is no number, Overflow beyond its type. Input past end
+  // of file when the file ends before an item.
   std::vector<FieldValue> Input(int channel, std::span<const FieldKind> fields);
-  // A whole line without its line end (LINE INPUT #); Input past end of file at the end.
+  // A whole line without its line end (LINE INPUT #); CR LF, a lone LF or a lone CR end
+  // it. Input past end of file at the end.
   std::string LineInput(int channel);
-  // `count` characters as they stand, every byte value unchanged (INPUT$).
+  // `count` characters as they stand, every byte value unchanged (INPUT$); Input past
+  // end of file when fewer are left.
   std::string InputChars(int channel, int count);
-  // End of file: for input, nothing more to read; for byte access, the position past the end.
+  // End of file: for input, nothing more to read (a 1Ah byte ends a text file); for
+  // byte access, the position at or past the end. Bad file mode for output channels.
   bool Eof(int channel);
   // The file's length in bytes (what is still buffered for output included).
   int64_t Length(int channel);
 
-  // Byte access: `count` bytes at `position` (counted from 1; 0 = the current position);
-  // past the end gives what there is.
+  // Byte access: up to `count` bytes at `position` (counted from 1; 0 = the current
+  // position); past the end gives what there is, without an error.
   std::string Get(int channel, int64_t position, size_t count);
   // Writes bytes at `position` (from 1; 0 = the current position).
   void Put(int channel, int64_t position, std::string_view bytes);
-  // The current position (from 1) of a byte-access channel.
+  // The position (from 1) of the next byte of a byte-access channel (SEEK).
   int64_t Position(int channel);
 
   // --- Names ---
-  // Deletes the files that match a name or wildcard; File not found when none does.
+  // Deletes the files that match a name or wildcard (KILL); File not found when none
+  // does, File already open when one of them is open.
   void Delete(std::string_view pattern);
   // True when a file of that name exists (no wildcards).
   bool Exists(std::string_view name);
-  // The matching file names in 8.3 form, in directory order.
+  // The matching file names in 8.3 form, in directory (name) order.
   std::vector<std::string> List(std::string_view pattern);
   // Prints a listing as DOS does (FILES): the current directory, the names in columns,
-  // the free bytes.
-  void PrintListing(std::string_view pattern);
+  // the free bytes. File not found when nothing matches.
+  void PrintListing(std::string_view pattern = "*.*");
   // The host path of a DOS name inside the drive (for new files, the upper-case name);
-  // the classic error for names that would leave it or name a device.
+  // the classic error for names that would leave it or name a device (NUL included).
   std::filesystem::path Resolve(std::string_view name, bool for_create);
+  // Renames a file (NAME ... AS); File not found, File already exists, Rename across disks.
+  void Rename(std::string_view from, std::string_view to);
+  // MKDIR, RMDIR and CHDIR; Path/File access error when it cannot be done, Path not
+  // found for a missing directory.
+  void MakeDirectory(std::string_view name);
+  void RemoveDirectory(std::string_view name);
+  void ChangeDirectory(std::string_view name);
+  // The current directory as DOS shows it ("C:\", "C:\GAMES").
+  std::string CurrentDirectory() const { return drive_.CurrentDirectoryText(); }
+
+  // --- Whole files, for programs that keep their own buffers ---
+  // The whole file, or nullopt when there is none. Classic errors for bad names.
+  std::optional<std::string> ReadWholeFile(std::string_view name);
+  // Writes a whole file safely: beside the old one, which is replaced only when the new
+  // one is complete, so that a failure (Disk full, ...) leaves the old file whole.
+  void WriteWholeFile(std::string_view name, std::string_view bytes);
 
   // --- Memory images (BSAVE / BLOAD) ---
-  // Writes FDh, segment, offset, length (16-bit little-endian) and the bytes.
+  // Writes FDh, segment, offset, length (16-bit little-endian) and the bytes of
+  // emulated memory at segment:offset.
   void SaveMemory(std::string_view name, uint16_t segment, uint16_t offset, uint16_t length);
-  // Loads an image back at segment:offset (or where it was saved); checks mark and length.
-  void LoadMemory(std::string_view name, std::optional<std::pair<uint16_t, uint16_t>> at);
+  // Loads an image back at segment:offset (or where it was saved) and returns its
+  // length. Bad file mode when the mark or the header is wrong or the bytes are fewer
+  // than the header says; Illegal function call when it would reach past the end of
+  // memory.
+  uint16_t LoadMemory(std::string_view name, std::optional<std::pair<uint16_t, uint16_t>> at);
 
-  // --- Environment, command tail, command interpreter ---
-  // The value of an environment variable ("" when unset).
+  // --- Environment, command tail ---
+  // The value of an environment variable ("" when unset); the name is taken without
+  // regard to case when no entry has it exactly.
   std::string Environment(std::string_view name) const;
+  // Every environment entry "NAME=value", in order (ENVIRON$(n)).
+  const std::vector<std::string>& EnvironmentEntries() const { return environment_; }
+  // Replaces the environment (the host's is taken at start).
+  void SetEnvironment(std::vector<std::string> entries) { environment_ = std::move(entries); }
   // The command tail as DOS hands it to the program.
   const std::string& CommandTail() const { return command_tail_; }
   void SetCommandTail(std::string tail) { command_tail_ = std::move(tail); }
+  // The command tail as the program reads it (COMMAND$): blanks around it dropped,
+  // letters in upper case.
+  std::string Command() const;
+
+  // --- The command interpreter ---
   // Starts the command interpreter named by COMSPEC (else \COMMAND.COM) with "/C", a
   // blank and the line, or interactively for an empty line, and waits for it to end.
-  // Illegal function call for a line over 124 characters or an interpreter that cannot
-  // be started.
+  // It prints through the console and reads the keyboard. Illegal function call for a
+  // line over 124 characters or an interpreter that cannot be started.
   void Shell(std::string_view line);
 
-  const std::filesystem::path& drive() const { return drive_; }
+  // --- DOS handle functions (3Dh open, 3Eh close, 3Fh read, 42h seek) ---
+  // Opens a file for reading (access 0), writing (1) or both (2); returns the handle
+  // (5 and up) or minus the DOS error code (2 file not found, 3 path not found, 4 too
+  // many open files, 5 access denied).
+  int HandleOpen(std::string_view name, uint8_t access);
+  // Reads up to out.size() bytes; returns the count read, or -6 for a bad handle.
+  int32_t HandleRead(int handle, std::span<uint8_t> out);
+  // Moves the position (origin 0 start, 1 current, 2 end); returns the new position, or
+  // -6 for a bad handle.
+  int64_t HandleSeek(int handle, int64_t offset, int origin);
+  // Closes a handle; 0, or -6 for a bad handle.
+  int HandleClose(int handle);
+  // True while a DOS call is in progress (the InDOS flag): an interrupt handler must
+  // not call DOS then.
+  bool busy() const { return busy_ > 0; }
+
+  // --- The drive ---
+  const std::filesystem::path& drive() const { return drive_.root(); }
+  Drive& drive_state() { return drive_; }
+  Console& console() { return console_; }
+  Memory& memory() { return memory_; }
 
  private:
   struct Channel;
-  Channel& Get(int channel);
+  struct Handle;
+  class BusyScope;
+
+  Channel& Chan(int channel);
+  Channel& ChanFor(int channel, bool read, bool write);
+  void Flush(Channel& c);
+  void CheckNotOpen(const std::filesystem::path& host, bool for_writing) const;
+  // Reads the next byte of a sequential input channel (-1 at its end).
+  int Peek(Channel& c) const;
 
   Clock& clock_;
   Memory& memory_;
   Console& console_;
-  std::filesystem::path drive_;
+  Drive drive_;
   std::string command_tail_;
+  std::vector<std::string> environment_;
   std::map<int, std::unique_ptr<Channel>> channels_;
+  std::map<int, std::unique_ptr<Handle>> handles_;
+  int busy_ = 0;
 };
 
 }  // namespace platform

@@ -190,6 +190,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramEntr
   localtime_r(&now, &local);
   const double local_seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   Machine machine(SettingsFor(options, info, local_seconds));
+  // Only a headless run shows the fixed free-space figure.
+  machine.dos().drive_state().UseHostFreeSpace();
   std::unique_ptr<Window> window;
   try {
     window = std::make_unique<Window>(machine, info.name);

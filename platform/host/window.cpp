@@ -18,11 +18,13 @@ namespace platform::host {
 
 namespace {
 
-// The audio device is fed from this many samples ahead at most (about 0.2 s); beyond it
-// the oldest are dropped, so the sound never drifts behind the picture.
-constexpr size_t kMaxQueuedSamples = 8820;
-// Playback starts once this much is queued, so that short gaps in emulation do not click.
+// Playback starts once this much is queued (50 ms), so that short gaps in emulation do
+// not click.
 constexpr size_t kStartSamples = 2205;
+// The audio device is fed from this many samples ahead at most (about 0.15 s); beyond it
+// the oldest are dropped down to the start level, so the sound never drifts behind the
+// picture and the notes keep sounding when the program plays them.
+constexpr size_t kMaxQueuedSamples = 6615;
 
 }  // namespace
 
@@ -44,6 +46,8 @@ struct Window::Impl {
   std::mutex audio_mutex;
   std::deque<int16_t> queued;
   bool playing = false;
+  // At the end of the program: play out what is queued, however little.
+  bool draining = false;
 
   explicit Impl(Machine& m) : machine(m) {}
 
@@ -52,7 +56,9 @@ struct Window::Impl {
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t n = static_cast<size_t>(len) / 2;
     std::lock_guard<std::mutex> lock(impl->audio_mutex);
-    if (!impl->playing && impl->queued.size() >= kStartSamples) impl->playing = true;
+    if (!impl->playing && (impl->queued.size() >= kStartSamples || (impl->draining && !impl->queued.empty()))) {
+      impl->playing = true;
+    }
     for (size_t i = 0; i < n; ++i) {
       if (impl->playing && !impl->queued.empty()) {
         out[i] = impl->queued.front();
@@ -236,17 +242,41 @@ Window::Window(Machine& machine, const std::string& title) : impl_(std::make_uni
     machine.mixer().SetSink([impl = impl_.get()](std::span<const int16_t> samples) {
       std::lock_guard<std::mutex> lock(impl->audio_mutex);
       impl->queued.insert(impl->queued.end(), samples.begin(), samples.end());
-      while (impl->queued.size() > kMaxQueuedSamples) impl->queued.pop_front();
+      if (impl->queued.size() > kMaxQueuedSamples) {
+        impl->queued.erase(impl->queued.begin(),
+                           impl->queued.begin() + static_cast<std::ptrdiff_t>(impl->queued.size() - kStartSamples));
+      }
     });
   } else {
     SDL_Log("no sound device: the program runs silent (%s)", SDL_GetError());
   }
+  // Pacing starts now: the time taken to open the window and the sound device is not
+  // emulation falling behind (catching up on it would flood the sound queue).
+  impl_->wall_start = std::chrono::steady_clock::now();
   impl_->emulated_start_us = machine.clock().now_us();
 }
 
 Window::~Window() {
   impl_->machine.mixer().SetSink(nullptr);
-  if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+  if (impl_->audio != 0) {
+    // The last notes of the program are still queued behind the picture: let them sound
+    // (at most a quarter of a second), then the device's own buffer.
+    {
+      std::lock_guard<std::mutex> lock(impl_->audio_mutex);
+      impl_->draining = true;
+    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(impl_->audio_mutex);
+        if (impl_->queued.empty()) break;
+      }
+      if (std::chrono::steady_clock::now() > give_up) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SDL_CloseAudioDevice(impl_->audio);
+  }
   if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
   SDL_DestroyRenderer(impl_->renderer);
   SDL_DestroyWindow(impl_->window);

@@ -33,6 +33,9 @@ std::string Keyboard::Poll() {
   if (clock_.charges() != charges_after_last_poll_) empty_polls_ = 0;
   clock_.ChargeNs(cost::kHardwareReadNs);
   charges_after_last_poll_ = clock_.charges();
+  // A poll is a keyboard read too: the loops that wait for a key by polling end at
+  // Ctrl-Break like the platform's own waits.
+  CheckBreak();
   if (pending_second_) {
     std::string s(1, static_cast<char>(*pending_second_));
     pending_second_.reset();

@@ -45,8 +45,9 @@ class Keyboard {
   explicit Keyboard(Clock& clock);
 
   // --- The program's side ---
-  // Polls without waiting: "" when no key is waiting, else one character, or code 0 and
-  // the scan code for an extended key (the second half of a key split by ReadChar first).
+  // Polls without waiting (Ctrl-Break ends the program here too): "" when no key is
+  // waiting, else one character, or code 0 and the scan code for an extended key (the
+  // second half of a key split by ReadChar first).
   std::string Poll();
   // Waits until any key arrives and discards it; a key already waiting ends it at once.
   void WaitKey();
@@ -66,7 +67,7 @@ class Keyboard {
   // --- The backend's side ---
   // Puts a key into the buffer; false when the buffer is full (the key is lost).
   bool Push(Key key);
-  // Ctrl-Break: noted for the next keyboard wait or line input.
+  // Ctrl-Break: noted for the next keyboard read, wait or line input.
   void PushBreak() { break_pending_ = true; }
   bool buffer_full() const { return buffer_.size() >= kBufferKeys; }
 

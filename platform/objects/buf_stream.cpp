@@ -43,12 +43,10 @@ int DosErrorOf(const RuntimeError& error) {
   }
 }
 
-// The file that a replacing stream writes: beside the one it replaces, so that the
-// final rename stays within one directory.
+// The file that a replacing stream writes: hidden beside the one it replaces, so that
+// the final rename stays within one directory and no DOS listing shows it.
 std::filesystem::path ReplacementPath(const std::filesystem::path& target) {
-  std::filesystem::path written = target;
-  written += ".new";
-  return written;
+  return target.parent_path() / ("." + target.filename().string() + ".rewrite");
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ BufStream::BufStream(const StreamRegistry& registry, Dos& dos, std::string_view 
     : registry_(registry), mode_(mode), buffer_(std::max<size_t>(buffer_bytes, 1)) {
   std::filesystem::path host_path;
   try {
-    host_path = dos.drive() / std::string(dos_name);
+    host_path = dos.Resolve(dos_name, mode != StreamMode::kOpenRead);
   } catch (const RuntimeError& error) {
     Error(StreamStatus::kInitError, DosErrorOf(error));
     return;
@@ -88,7 +86,12 @@ void BufStream::OpenHost(const std::filesystem::path& host_path) {
   target_path_ = host_path;
   written_path_ = mode_ == StreamMode::kReplace ? ReplacementPath(host_path) : host_path;
   int flags = O_RDONLY;
-  if (mode_ != StreamMode::kOpenRead) flags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (mode_ == StreamMode::kCreate) flags = O_WRONLY | O_CREAT | O_TRUNC;
+  if (mode_ == StreamMode::kReplace) {
+    // A stale side file is replaced, never followed.
+    ::unlink(written_path_.c_str());
+    flags = O_WRONLY | O_CREAT | O_EXCL;
+  }
   do {
     fd_ = ::open(written_path_.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
@@ -270,7 +273,9 @@ int64_t BufStream::Size() const { return mode_ == StreamMode::kOpenRead ? file_s
 void BufStream::Close() {
   if (fd_ < 0) return;
   const bool writing = mode_ != StreamMode::kOpenRead;
-  if (writing && status_ == StreamStatus::kOk) FlushBuffer();
+  // What was written before a failure still goes to a created file; a replacing one is
+  // thrown away after a failure anyway.
+  if (writing && (status_ == StreamStatus::kOk || mode_ == StreamMode::kCreate)) FlushBuffer();
   // A replacing stream makes sure the new data is on the disk before it takes the old
   // file's place.
   if (mode_ == StreamMode::kReplace && status_ == StreamStatus::kOk && ::fsync(fd_) != 0) {

@@ -38,8 +38,9 @@ enum class StreamStatus : int8_t {
 enum class StreamMode : uint8_t {
   kOpenRead,  // an existing file, for reading
   kCreate,    // a new file, or an existing one emptied, for writing
-  kReplace,   // for writing beside an existing file, which the new one replaces only
-              // when it was written and closed without failure
+  kReplace,   // for writing beside an existing file (hidden, as ".NAME.EXT.rewrite"),
+              // which the new one replaces only when it was written and closed without
+              // failure
 };
 
 // DOS error numbers given with a failure (error_info()).

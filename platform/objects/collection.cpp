@@ -51,7 +51,8 @@ void Collection::LoadItems(BufStream& stream) {
   }
   delta_ = delta;
   SetLimit(limit);
-  for (int i = 0; i < count && stream.status() == StreamStatus::kOk; ++i) items_.push_back(stream.Get());
+  // Items past the end of the data read as empty slots.
+  for (int i = 0; i < count; ++i) items_.push_back(stream.Get());
 }
 
 void Collection::StoreItems(BufStream& stream) const {

@@ -81,7 +81,9 @@ class SortedCollection : public Collection {
   // equal item stands there and duplicates are not allowed, or the collection is full.
   bool Insert(std::unique_ptr<Streamable>& item);
 
+  // Whether equal items may stand together.
   bool duplicates() const { return duplicates_; }
+  // Allows or forbids equal items for later insertions.
   void set_duplicates(bool duplicates) { duplicates_ = duplicates; }
 
  protected:

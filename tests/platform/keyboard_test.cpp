@@ -74,6 +74,16 @@ TEST(KeyboardTest, BreakDuringAWaitDiscardsKeysAndRunsTheBreakHandler) {
   EXPECT_FALSE(kb.KeyWaiting());
 }
 
+TEST(KeyboardTest, BreakEndsAPollingLoopToo) {
+  Clock clock;
+  Keyboard kb(clock);
+  kb.SetBreakHandler([] { throw 7; });
+  kb.Push({'a', 30});
+  kb.PushBreak();
+  EXPECT_THROW(kb.Poll(), int);
+  EXPECT_FALSE(kb.KeyWaiting());
+}
+
 TEST(KeyboardTest, ARunOfEmptyPollsCountsAsWaiting) {
   Clock clock;
   Keyboard kb(clock);

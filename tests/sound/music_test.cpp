@@ -72,7 +72,6 @@ TEST_F(SpeakerTest, SharpsAndFlatsMoveANoteBySemitone) {
 // The game's tunes: 14 sixty-fourth notes at tempo 255, about 206 ms in all.
 TEST_F(SpeakerTest, GameTunesSoundFourteenShortNotesAtTheirFrequencies) {
   for (int octave : {4, 1}) {
-    samples.clear();
     platform::Clock own_clock;
     platform::Mixer own_mixer(own_clock);
     platform::Speaker own(own_clock, own_mixer);

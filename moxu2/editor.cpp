@@ -1,0 +1,222 @@
+// The level editor: the 64 x 48 grid, its cursor and brush, the wall shaping, the play
+// check, and the level files.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "moxu2/moxu2.h"
+#include "platform/console/number_text.h"
+#include "platform/console/strings.h"
+
+namespace moxu2 {
+
+namespace {
+
+// A level is written here first and takes the named file's place only when whole, so
+// that a failed save leaves the file that was there.
+constexpr std::string_view kLevelScratch = "MOXU2LVL.$$$";
+
+// The keys of the editor, as upper-cased key texts.
+constexpr std::string_view kUpKey("\0H", 2);
+constexpr std::string_view kDownKey("\0P", 2);
+constexpr std::string_view kLeftKey("\0K", 2);
+constexpr std::string_view kRightKey("\0M", 2);
+constexpr std::string_view kHomeKey("\0G", 2);
+constexpr std::string_view kEndKey("\0O", 2);
+constexpr std::string_view kPageUpKey("\0I", 2);
+constexpr std::string_view kPageDownKey("\0Q", 2);
+// Ctrl+Left arrives as code 0 and "s", which upper-cases to Delete's "S": it clears the
+// cell as well, as it always did.
+constexpr std::string_view kDeleteKey("\0S", 2);
+
+struct ShapedPiece {
+  std::string_view pattern;  // wall neighbours up, down, left, right
+  int16_t piece = 0;
+};
+constexpr ShapedPiece kWallShaping[] = {
+    {"  OO", 13}, {"   O", 14}, {"  O ", 15}, {"OO  ", 16}, {" O  ", 17}, {"O   ", 18},
+    {" O O", 19}, {"O  O", 20}, {"O O ", 21}, {" OO ", 22}, {"OOOO", 23}, {"    ", 24},
+    {" OOO", 25}, {"O OO", 26}, {"OO O", 27}, {"OOO ", 28},
+};
+
+// A number of a level file as a cell code: the nearest integer, a half to the even one;
+// Overflow beyond 16 bits.
+int16_t ToCellCode(const platform::FieldValue& value) {
+  const double rounded = std::nearbyint(std::get<double>(value));
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) platform::Fail(platform::ErrorCode::kOverflow);
+  return static_cast<int16_t>(rounded);
+}
+
+}  // namespace
+
+int16_t WallShaping(std::string_view pattern) {
+  for (const ShapedPiece& p : kWallShaping) {
+    if (p.pattern == pattern) return p.piece;
+  }
+  return 24;
+}
+
+std::string IsWallChar(int16_t code) { return IsWall(code) ? "O" : " "; }
+
+void Moxu2::RedrawEditGrid() {
+  EditGrid& grid = edit_grid_;
+  for (size_t x = 1; x <= kGridWidth; ++x) {
+    for (size_t y = 1; y <= kGridHeight; ++y) {
+      if (IsWallChar(grid[x][y]) == "O") {
+        const std::string pattern =
+            IsWallChar(grid[x][y - 1]) + IsWallChar(grid[x][y + 1]) + IsWallChar(grid[x - 1][y]) + IsWallChar(grid[x + 1][y]);
+        grid[x][y] = WallShaping(pattern);
+      }
+      DrawCell(static_cast<int>(x), static_cast<int>(y), grid[x][y]);
+    }
+  }
+}
+
+EditorResult Moxu2::RunEditor() {
+  platform::Screen& screen = m_.screen();
+  platform::Keyboard& keyboard = m_.keyboard();
+  RedrawEditGrid();
+  cursor_x_ = 1;
+  cursor_y_ = 1;
+  brush_ = kFirstWall;
+  for (;;) {
+    if (brush_ > kTeleport) brush_ = 1;
+    if (cursor_x_ > kGridWidth) cursor_x_ = 1;
+    if (cursor_y_ > kGridHeight) cursor_y_ = 1;
+    if (cursor_x_ < 1) cursor_x_ = kGridWidth;
+    if (cursor_y_ < 1) cursor_y_ = kGridHeight;
+
+    DrawCell(cursor_x_, cursor_y_, brush_);
+    screen.Box((cursor_x_ - 1) * 10, (cursor_y_ - 1) * 10, cursor_x_ * 10 - 1, cursor_y_ * 10 - 1, kLightRed);
+    std::string key;
+    do {
+      key = keyboard.Poll();
+    } while (key.empty());
+    key = platform::UpperCase(key);
+    int16_t& cell = edit_grid_[static_cast<size_t>(cursor_x_)][static_cast<size_t>(cursor_y_)];
+    DrawCell(cursor_x_, cursor_y_, cell);
+
+    if (key == "\x1b") return EditorResult::kLeave;
+    if (key == kUpKey) --cursor_y_;
+    if (key == kDownKey) ++cursor_y_;
+    if (key == kLeftKey) --cursor_x_;
+    if (key == kRightKey) ++cursor_x_;
+    if (key == kHomeKey) cursor_x_ = 1;
+    if (key == kEndKey) cursor_x_ = kGridWidth;
+    if (key == kPageUpKey) cursor_y_ = 1;
+    if (key == kPageDownKey) cursor_y_ = kGridHeight;
+    if (key == kDeleteKey || key == "\b") cell = kFloor;
+    if (key == " ") ++brush_;
+    if (key == "\r") cell = brush_;
+    if (key == "N") {
+      for (auto& column : edit_grid_) column.fill(kFloor);
+      RedrawEditGrid();
+    }
+    if (key == "D") {
+      for (size_t x = 1; x <= kGridWidth; ++x) {
+        for (size_t y = 1; y <= kGridHeight; ++y) {
+          if (edit_grid_[x][y] == kFloor) edit_grid_[x][y] = kDot;
+        }
+      }
+      RedrawEditGrid();
+    }
+    if (key == "F") RedrawEditGrid();
+    if (key == "L" && !LoadLevelFile()) return EditorResult::kFileFailure;
+    if (key == "S" && !SaveLevelFile()) return EditorResult::kFileFailure;
+    if (key == "P" && CheckAndPlay()) return EditorResult::kPlay;
+  }
+}
+
+bool Moxu2::CheckAndPlay() {
+  bool player1 = false;
+  bool player2 = false;
+  bool dot = false;
+  int teleports = 0;
+  for (size_t x = 1; x <= kGridWidth; ++x) {
+    for (size_t y = 1; y <= kGridHeight; ++y) {
+      const int16_t code = edit_grid_[x][y];
+      if (code >= 1 && code <= 4) player1 = true;
+      if (code >= 5 && code <= 8) player2 = true;
+      if (code == kDot) dot = true;
+      if (code == kTeleport) ++teleports;
+    }
+  }
+  std::string_view failed;
+  if (!player1) {
+    failed = "There is no player 1 start!";
+  } else if (!player2) {
+    failed = "There is no player 2 start!";
+  } else if (!dot) {
+    failed = "There aren't any white dots!";
+  } else if (teleports == 1) {
+    failed = "You can't just have one teleport!";
+  }
+  if (failed.empty()) return true;
+  MessageBox(failed);
+  RedrawEditGrid();
+  return false;
+}
+
+bool Moxu2::LoadLevelFile() {
+  const std::string name = InputBox("Name Of Level: ");
+  platform::Dos& dos = m_.dos();
+  int channel = 0;
+  try {
+    if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
+    // Read into a grid of its own: a file that fails half way leaves the level as it was.
+    auto loaded = std::make_unique<EditGrid>(edit_grid_);
+    channel = dos.FreeChannel();
+    dos.Open(name, platform::OpenMode::kInput, channel);
+    const platform::FieldKind number[] = {platform::FieldKind::kDouble};
+    for (size_t y = 1; y <= kGridHeight; ++y) {
+      for (size_t x = 1; x <= kGridWidth; ++x) (*loaded)[x][y] = ToCellCode(dos.Input(channel, number)[0]);
+    }
+    dos.Close(channel);
+    channel = 0;
+    edit_grid_ = *loaded;
+  } catch (const platform::RuntimeError&) {
+    if (channel != 0) CloseQuietly(dos, channel);
+    LevelFileFailure();
+    return false;
+  }
+  RedrawEditGrid();
+  MessageBox("Load was successful");
+  RedrawEditGrid();
+  return true;
+}
+
+bool Moxu2::SaveLevelFile() {
+  const std::string name = InputBox("Save As: ");
+  platform::Dos& dos = m_.dos();
+  int channel = 0;
+  try {
+    if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
+    CheckWritable(dos, name);
+    channel = dos.FreeChannel();
+    dos.Open(kLevelScratch, platform::OpenMode::kOutput, channel);
+    for (size_t y = 1; y <= kGridHeight; ++y) {
+      std::string line;
+      for (size_t x = 1; x <= kGridWidth; ++x) line += platform::PrintedNumber(edit_grid_[x][y]);
+      dos.PrintLine(channel, line);
+    }
+    dos.Close(channel);
+    channel = 0;
+    ReplaceFile(dos, kLevelScratch, name);
+  } catch (const platform::RuntimeError&) {
+    if (channel != 0) CloseQuietly(dos, channel);
+    DiscardFile(dos, kLevelScratch);
+    LevelFileFailure();
+    return false;
+  }
+  RedrawEditGrid();
+  MessageBox("Save was successful");
+  RedrawEditGrid();
+  return true;
+}
+
+void Moxu2::LevelFileFailure() {
+  m_.speaker().Beep();
+  MessageBox("An error has occured!!");
+}
+
+}  // namespace moxu2

@@ -1,0 +1,303 @@
+// Files on numbered channels: opening in the four modes, closing, sequential output,
+// byte access, end of file and length.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/detail/channel.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/costs.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Output is kept back until this much has gathered, as DOS's buffers do.
+constexpr size_t kOutputBufferBytes = 4096;
+
+[[noreturn]] void FailHost() { Fail(Drive::HostError(errno)); }
+
+int64_t HostLength(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) FailHost();
+  return static_cast<int64_t>(st.st_size);
+}
+
+// A new file is created only where nothing stands yet: a host object that DOS does not
+// see (a link leading off the drive, a hidden file) is never opened through.
+int CreateFlags(const Place& place) { return place.entry ? 0 : O_CREAT | O_EXCL; }
+
+}  // namespace
+
+Dos::BusyScope::BusyScope(Dos& dos) : dos_(dos) {
+  ++dos_.busy_;
+  dos_.clock_.ChargeNs(cost::kDosCallNs);
+}
+
+Dos::Channel& Dos::Chan(int channel) {
+  if (channel < 1 || channel > kMaxChannel) Fail(ErrorCode::kBadFileNumber);
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) Fail(ErrorCode::kBadFileNumber);
+  return *it->second;
+}
+
+Dos::Channel& Dos::ChanFor(int channel, bool read, bool write) {
+  Channel& c = Chan(channel);
+  const bool can_read = c.mode == OpenMode::kInput || c.mode == OpenMode::kBinary;
+  const bool can_write = c.mode != OpenMode::kInput;
+  if ((read && !can_read) || (write && !can_write)) Fail(ErrorCode::kBadFileMode);
+  return c;
+}
+
+void Dos::CheckNotOpen(const fs::path& host, bool for_writing) const {
+  for (const auto& [number, c] : channels_) {
+    if (c->nul || c->host != host) continue;
+    const bool writing = c->mode == OpenMode::kOutput || c->mode == OpenMode::kAppend;
+    if (for_writing || writing) Fail(ErrorCode::kFileAlreadyOpen);
+  }
+}
+
+void Dos::Open(std::string_view name, OpenMode mode, int channel) {
+  BusyScope busy(*this);
+  if (channel < 1 || channel > kMaxChannel) Fail(ErrorCode::kBadFileNumber);
+  if (channels_.count(channel) != 0) Fail(ErrorCode::kFileAlreadyOpen);
+  const Place place = drive_.Locate(name);
+  auto c = std::make_unique<Channel>();
+  c->mode = mode;
+  if (place.nul) {
+    c->nul = true;
+    channels_[channel] = std::move(c);
+    return;
+  }
+  if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
+  c->host = place.HostPath();
+  CheckNotOpen(c->host, mode == OpenMode::kOutput || mode == OpenMode::kAppend);
+
+  switch (mode) {
+    case OpenMode::kInput: {
+      if (!place.entry) Fail(ErrorCode::kFileNotFound);
+      const int fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) FailHost();
+      char block[65536];
+      for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          const int error_number = errno;
+          ::close(fd);
+          Fail(Drive::HostError(error_number));
+        }
+        if (n == 0) break;
+        c->data.append(block, static_cast<size_t>(n));
+      }
+      ::close(fd);
+      // A 1Ah byte marks the end of a text file.
+      c->text_end = std::min(c->data.find('\x1a'), c->data.size());
+      break;
+    }
+    case OpenMode::kOutput: {
+      // A file that holds data is written beside itself and replaced at the close, so
+      // that a failure on the way leaves it whole.
+      const bool rewrite = place.entry && place.entry->size_bytes > 0;
+      if (rewrite) c->side = Drive::SidePath(c->host);
+      if (rewrite) {
+        // A side file left by an earlier failure is stale; whatever stands there is
+        // replaced, never followed.
+        ::unlink(c->side.c_str());
+        c->fd = ::open(c->side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      } else {
+        c->fd = ::open(c->host.c_str(), O_WRONLY | CreateFlags(place) | O_TRUNC | O_CLOEXEC, 0644);
+      }
+      if (c->fd < 0) FailHost();
+      break;
+    }
+    case OpenMode::kAppend: {
+      c->fd = ::open(c->host.c_str(), O_WRONLY | CreateFlags(place) | O_APPEND | O_CLOEXEC, 0644);
+      if (c->fd < 0) FailHost();
+      c->written = HostLength(c->fd);
+      break;
+    }
+    case OpenMode::kBinary: {
+      c->fd = ::open(c->host.c_str(), O_RDWR | CreateFlags(place) | O_CLOEXEC, 0644);
+      // A read-only file can still be read byte by byte.
+      if (c->fd < 0 && place.entry && (errno == EACCES || errno == EROFS)) {
+        c->fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
+      }
+      if (c->fd < 0) FailHost();
+      break;
+    }
+  }
+  channels_[channel] = std::move(c);
+}
+
+void Dos::Flush(Channel& c) {
+  size_t done = 0;
+  while (done < c.buffer.size()) {
+    const ssize_t n = ::write(c.fd, c.buffer.data() + done, c.buffer.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error_number = errno;
+      c.failed = true;
+      c.buffer.clear();
+      Fail(Drive::HostError(error_number));
+    }
+    done += static_cast<size_t>(n);
+    c.written += n;
+  }
+  c.buffer.clear();
+}
+
+void Dos::Close(int channel) {
+  BusyScope busy(*this);
+  auto it = channels_.find(channel);
+  if (it == channels_.end()) return;
+  std::unique_ptr<Channel> c = std::move(it->second);
+  channels_.erase(it);
+  if (c->nul) return;
+  std::optional<ErrorCode> failure;
+  if (!c->failed && !c->buffer.empty()) {
+    try {
+      Flush(*c);
+    } catch (const RuntimeError& e) {
+      failure = e.code();
+    }
+  }
+  if (c->fd >= 0 && ::close(c->fd) != 0 && !failure && !c->failed) failure = Drive::HostError(errno);
+  if (!c->side.empty()) {
+    if (c->failed || failure) {
+      // The rewrite did not complete: the old file stays as it was.
+      ::unlink(c->side.c_str());
+    } else if (::rename(c->side.c_str(), c->host.c_str()) != 0) {
+      failure = Drive::HostError(errno);
+      ::unlink(c->side.c_str());
+    }
+  }
+  if (failure) Fail(*failure);
+}
+
+void Dos::CloseAll() {
+  std::optional<RuntimeError> first;
+  while (!channels_.empty()) {
+    try {
+      Close(channels_.begin()->first);
+    } catch (const RuntimeError& e) {
+      if (!first) first = e;
+    }
+  }
+  for (auto& [number, h] : handles_) {
+    if (h->fd >= 0) ::close(h->fd);
+  }
+  handles_.clear();
+  if (first) throw *first;
+}
+
+int Dos::FreeChannel() const {
+  for (int n = 1; n <= kMaxChannel; ++n) {
+    if (channels_.count(n) == 0) return n;
+  }
+  Fail(ErrorCode::kTooManyFiles);
+}
+
+bool Dos::IsOpen(int channel) const { return channels_.count(channel) != 0; }
+
+void Dos::Print(int channel, std::string_view text) {
+  BusyScope busy(*this);
+  Channel& c = ChanFor(channel, false, true);
+  if (c.mode == OpenMode::kBinary) Fail(ErrorCode::kBadFileMode);
+  if (c.nul || text.empty()) return;
+  try {
+    drive_.Reserve(text.size());
+  } catch (const RuntimeError&) {
+    c.failed = true;
+    throw;
+  }
+  c.buffer.append(text);
+  if (c.buffer.size() >= kOutputBufferBytes) Flush(c);
+}
+
+void Dos::PrintLine(int channel, std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  Print(channel, line);
+}
+
+bool Dos::Eof(int channel) {
+  BusyScope busy(*this);
+  Channel& c = Chan(channel);
+  if (c.mode == OpenMode::kOutput || c.mode == OpenMode::kAppend) Fail(ErrorCode::kBadFileMode);
+  if (c.nul) return true;
+  if (c.mode == OpenMode::kInput) return c.next >= c.text_end;
+  return c.position >= HostLength(c.fd);
+}
+
+int64_t Dos::Length(int channel) {
+  BusyScope busy(*this);
+  Channel& c = Chan(channel);
+  if (c.nul) return 0;
+  switch (c.mode) {
+    case OpenMode::kInput: return static_cast<int64_t>(c.data.size());
+    case OpenMode::kOutput:
+    case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size());
+    case OpenMode::kBinary: return HostLength(c.fd);
+  }
+  return 0;
+}
+
+std::string Dos::Get(int channel, int64_t position, size_t count) {
+  BusyScope busy(*this);
+  Channel& c = Chan(channel);
+  if (c.mode != OpenMode::kBinary) Fail(ErrorCode::kBadFileMode);
+  if (position < 0) Fail(ErrorCode::kBadRecordNumber);
+  if (position > 0) c.position = position - 1;
+  if (c.nul) return {};
+  std::string out(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(c.fd, out.data() + done, count - done, c.position + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailHost();
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  out.resize(done);
+  c.position += static_cast<int64_t>(done);
+  return out;
+}
+
+void Dos::Put(int channel, int64_t position, std::string_view bytes) {
+  BusyScope busy(*this);
+  Channel& c = Chan(channel);
+  if (c.mode != OpenMode::kBinary) Fail(ErrorCode::kBadFileMode);
+  if (position < 0) Fail(ErrorCode::kBadRecordNumber);
+  if (position > 0) c.position = position - 1;
+  if (c.nul) return;
+  const int64_t end = c.position + static_cast<int64_t>(bytes.size());
+  const int64_t length = HostLength(c.fd);
+  if (end > length) drive_.Reserve(static_cast<uint64_t>(end - length));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::pwrite(c.fd, bytes.data() + done, bytes.size() - done, c.position + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailHost();
+    done += static_cast<size_t>(n);
+  }
+  c.position = end;
+}
+
+int64_t Dos::Position(int channel) {
+  Channel& c = Chan(channel);
+  switch (c.mode) {
+    case OpenMode::kInput: return static_cast<int64_t>(c.next) + 1;
+    case OpenMode::kOutput:
+    case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size()) + 1;
+    case OpenMode::kBinary: return c.position + 1;
+  }
+  return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// The state of one open channel and of one DOS handle: shared by the files of the DOS
+// layer, never seen by a program.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/dos/dos.h"
+
+namespace platform {
+
+struct Dos::Channel {
+  OpenMode mode = OpenMode::kInput;
+  std::filesystem::path host;   // the file written or read (empty for NUL)
+  std::filesystem::path side;   // the side file of a rewrite; empty when written in place
+  bool nul = false;
+  int fd = -1;
+  // Sequential input: the whole file and where reading stands; a 1Ah byte ends the text.
+  std::string data;
+  size_t next = 0;
+  size_t text_end = 0;
+  // Sequential output: bytes already on the host and those still buffered; a write
+  // that failed has been reported, and a rewrite is then dropped at the close.
+  int64_t written = 0;
+  std::string buffer;
+  bool failed = false;
+  // Byte access: the next byte, counted from 0.
+  int64_t position = 0;
+};
+
+struct Dos::Handle {
+  int fd = -1;
+  bool nul = false;
+};
+
+// Marks a DOS call in progress (the InDOS flag) and charges its time; events that fall
+// due meanwhile (an interrupt handler among them) see DOS busy.
+class Dos::BusyScope {
+ public:
+  explicit BusyScope(Dos& dos);
+  ~BusyScope() { --dos_.busy_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  Dos& dos_;
+};
+
+}  // namespace platform

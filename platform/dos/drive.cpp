@@ -1,0 +1,269 @@
+#include "platform/dos/drive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+
+#include "platform/dos/names.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void FailFor(dosname::NameFault fault) {
+  switch (fault) {
+    case dosname::NameFault::kPathNotFound: Fail(ErrorCode::kPathNotFound);
+    case dosname::NameFault::kDeviceUnavailable: Fail(ErrorCode::kDeviceUnavailable);
+    default: Fail(ErrorCode::kBadFileName);
+  }
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool Inside(const fs::path& path, const fs::path& root) {
+  auto r = root.begin();
+  auto p = path.begin();
+  for (; r != root.end(); ++r, ++p) {
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Drive::Drive(fs::path root) : root_(std::move(root)) {
+  std::error_code ec;
+  canonical_root_ = fs::weakly_canonical(fs::absolute(root_, ec), ec);
+  if (ec) canonical_root_ = root_;
+}
+
+std::vector<DirEntry> Drive::Entries(const fs::path& host_dir) const {
+  std::vector<std::pair<std::string, fs::path>> host_names;
+  std::error_code ec;
+  for (fs::directory_iterator it(host_dir, ec), end; !ec && it != end; it.increment(ec)) {
+    host_names.emplace_back(it->path().filename().string(), it->path());
+  }
+  // Byte order puts an upper-case host name before its lower-case twin, so that the
+  // name DOS itself would have created is the one it sees.
+  std::sort(host_names.begin(), host_names.end());
+  std::vector<DirEntry> out;
+  std::set<std::string> taken;
+  for (const auto& [name, path] : host_names) {
+    // Dot files are the host's own (and the drive's side files of a rewrite).
+    if (name.empty() || name.front() == '.') continue;
+    auto cut = dosname::Cut83(UpperAscii(name));
+    if (!cut || dosname::IsDevice(*cut) || taken.count(*cut) != 0) continue;
+    std::error_code lec;
+    const fs::file_status link = fs::symlink_status(path, lec);
+    if (lec) continue;
+    if (fs::is_symlink(link)) {
+      // A link is followed only when it stays on the drive.
+      const fs::path target = fs::weakly_canonical(path, lec);
+      if (lec || !Inside(target, canonical_root_)) continue;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) continue;
+    const bool directory = S_ISDIR(st.st_mode);
+    if (!directory && !S_ISREG(st.st_mode)) continue;
+    taken.insert(*cut);
+    DirEntry e;
+    e.name83 = *cut;
+    e.host = path;
+    e.directory = directory;
+    e.size_bytes = directory ? 0 : static_cast<uint64_t>(st.st_size);
+    e.modified = st.st_mtime;
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name83 < b.name83; });
+  return out;
+}
+
+Place Drive::Walk(std::string_view name, bool wildcards, bool whole_is_directory) const {
+  const dosname::ParsedPath parsed = dosname::ParsePath(name, wildcards);
+  if (parsed.fault != dosname::NameFault::kNone) FailFor(parsed.fault);
+
+  Place place;
+  place.dir_host = root_;
+  auto enter = [this, &place](const std::string& part) {
+    if (part == ".") return true;
+    if (part == "..") {
+      // Above the root there is nothing: ".." there stays at the root.
+      if (!place.dir_dos.empty()) {
+        place.dir_dos.pop_back();
+        place.dir_host = place.dir_host.parent_path();
+      }
+      return true;
+    }
+    for (const DirEntry& e : Entries(place.dir_host)) {
+      if (e.name83 == part) {
+        if (!e.directory) return false;
+        place.dir_dos.push_back(part);
+        place.dir_host = e.host;
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!parsed.absolute) {
+    for (const std::string& part : current_) {
+      // A current directory that the host has taken away leaves DOS at the root.
+      if (!enter(part)) {
+        place.dir_dos.clear();
+        place.dir_host = root_;
+        break;
+      }
+    }
+  }
+  const size_t n = parsed.parts.size();
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& part = parsed.parts[i];
+    const bool last = i + 1 == n;
+    if (!last || whole_is_directory || parsed.trailing_separator || part == "." || part == "..") {
+      if (!enter(part)) Fail(ErrorCode::kPathNotFound);
+      continue;
+    }
+    place.name83 = part;
+    if (dosname::HasWildcards(part)) break;
+    if (dosname::IsDevice(part)) {
+      if (!dosname::IsNul(part)) Fail(ErrorCode::kDeviceUnavailable);
+      place.nul = true;
+      break;
+    }
+    for (const DirEntry& e : Entries(place.dir_host)) {
+      if (e.name83 == part) {
+        place.entry = e;
+        break;
+      }
+    }
+  }
+  return place;
+}
+
+Place Drive::Locate(std::string_view name, bool wildcards) const { return Walk(name, wildcards, false); }
+
+Place Drive::LocateDirectory(std::string_view name) const { return Walk(name, false, true); }
+
+std::vector<DirEntry> Drive::Matching(const Place& place, bool with_directories) const {
+  std::vector<DirEntry> out;
+  if (place.name83.empty()) return out;
+  for (DirEntry& e : Entries(place.dir_host)) {
+    if (e.directory && !with_directories) continue;
+    if (dosname::Matches(place.name83, e.name83)) out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::string Drive::CurrentDirectoryText() const {
+  std::string text = "C:\\";
+  for (size_t i = 0; i < current_.size(); ++i) {
+    if (i > 0) text += '\\';
+    text += current_[i];
+  }
+  return text;
+}
+
+void Drive::ChangeDirectory(std::string_view name) {
+  const Place p = LocateDirectory(name);
+  current_ = p.dir_dos;
+}
+
+uint64_t Drive::FreeBytes() const {
+  uint64_t figure = kHeadlessFreeBytes;
+  if (host_free_space_) {
+    struct statvfs vfs {};
+    if (::statvfs(root_.c_str(), &vfs) == 0) figure = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+    // DOS counts free bytes in a 32-bit figure that never went beyond 2 GB.
+    figure = std::min<uint64_t>(figure, 2147450880u);
+  }
+  if (free_limit_) figure = std::min(figure, *free_limit_);
+  return figure;
+}
+
+void Drive::Reserve(uint64_t bytes) {
+  if (!free_limit_) return;
+  if (bytes > *free_limit_) {
+    *free_limit_ = 0;
+    Fail(ErrorCode::kDiskFull);
+  }
+  *free_limit_ -= bytes;
+}
+
+fs::path Drive::SidePath(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".rewrite");
+}
+
+ErrorCode Drive::HostError(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ErrorCode::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST:
+    case ELOOP:
+    case ETXTBSY: return ErrorCode::kPathFileAccessError;
+    case ENOENT:
+    case ENOTDIR: return ErrorCode::kPathNotFound;
+    case EMFILE:
+    case ENFILE: return ErrorCode::kTooManyFiles;
+    case ENAMETOOLONG: return ErrorCode::kBadFileName;
+    default: return ErrorCode::kDeviceIoError;
+  }
+}
+
+void Drive::WriteWhole(const Place& place, std::string_view bytes) {
+  if (place.nul) return;
+  if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
+  const fs::path target = place.HostPath();
+  const fs::path side = SidePath(target);
+  // A stale side file is replaced, never followed.
+  ::unlink(side.c_str());
+  const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(HostError(errno));
+  auto give_up = [&](ErrorCode code) {
+    ::close(fd);
+    ::unlink(side.c_str());
+    Fail(code);
+  };
+  try {
+    Reserve(bytes.size());
+  } catch (const RuntimeError& e) {
+    give_up(e.code());
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      give_up(HostError(errno));
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 && errno != EINVAL) give_up(HostError(errno));
+  if (::close(fd) != 0) {
+    const int error_number = errno;
+    ::unlink(side.c_str());
+    Fail(HostError(error_number));
+  }
+  if (::rename(side.c_str(), target.c_str()) != 0) {
+    const int error_number = errno;
+    ::unlink(side.c_str());
+    Fail(HostError(error_number));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// The drive C: a host folder in which DOS names are looked up. Every name stays inside
+// it: ".." at the root stays at the root, links that lead out of it are not followed,
+// and a host file is seen under its 8.3 form (upper case, cut as DOS cuts) or not at
+// all. The drive also keeps the current directory and the free space.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/error.h"
+
+namespace platform {
+
+// One entry of a directory as DOS sees it.
+struct DirEntry {
+  std::string name83;          // "TEMP.WAV"
+  std::filesystem::path host;  // the host file ("<drive>/sub/temp.wav")
+  bool directory = false;
+  uint64_t size_bytes = 0;
+  std::time_t modified = 0;    // host time of the last write
+};
+
+// Where a DOS name leads.
+struct Place {
+  std::filesystem::path dir_host;     // the host folder that holds the last part
+  std::vector<std::string> dir_dos;   // that folder's DOS path from the root
+  std::string name83;                 // the last part; "" when the name is a directory path
+  std::optional<DirEntry> entry;      // the entry, when one of that name exists
+  bool nul = false;                   // the null device
+
+  // The host path of the entry, or the one a new file of this name gets (upper case).
+  std::filesystem::path HostPath() const { return entry ? entry->host : dir_host / name83; }
+};
+
+class Drive {
+ public:
+  // The free space a headless run shows and starts with.
+  static constexpr uint64_t kHeadlessFreeBytes = 104857600;
+
+  explicit Drive(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // Looks a DOS name up (wildcards in its last part when allowed). Throws "Bad file
+  // name", "Path not found" (another drive, a directory on the way that is missing) or
+  // "Device unavailable" (a device other than NUL).
+  Place Locate(std::string_view name, bool wildcards = false) const;
+  // Looks up a name that must be a directory as a whole ("SUB", "..", "\", "C:").
+  // Throws "Path not found" when it is not one.
+  Place LocateDirectory(std::string_view name) const;
+
+  // The entries of a host folder of the drive, sorted by name; hidden and foreign host
+  // files (dot files, names DOS cannot hold, links out of the drive) left out.
+  std::vector<DirEntry> Entries(const std::filesystem::path& host_dir) const;
+  // The entries of the place's folder whose names match its last part.
+  std::vector<DirEntry> Matching(const Place& place, bool with_directories) const;
+
+  // The current directory as DOS shows it ("C:\", "C:\GAMES\MAZE").
+  std::string CurrentDirectoryText() const;
+  // The current directory's parts from the root.
+  const std::vector<std::string>& current() const { return current_; }
+  // Makes a directory the current one; Path not found when it is none.
+  void ChangeDirectory(std::string_view name);
+
+  // Free bytes as a listing shows them.
+  uint64_t FreeBytes() const;
+  // Shows the host's free space instead of the fixed figure (the window backend).
+  void UseHostFreeSpace() { host_free_space_ = true; }
+  // Makes the drive hold only this many more bytes (none: no limit); a write beyond
+  // them fails with "Disk full", as on a full disk. For tests of failures.
+  void LimitFreeSpace(std::optional<uint64_t> bytes) { free_limit_ = bytes; }
+  // Takes room for `bytes` about to be written; Disk full when there is none.
+  void Reserve(uint64_t bytes);
+
+  // Writes a whole file safely: beside the old one, which is replaced only when the new
+  // one is complete; a failure leaves the old file whole and throws the classic error.
+  void WriteWhole(const Place& place, std::string_view bytes);
+  // The side file in which a rewrite of `target` is written.
+  static std::filesystem::path SidePath(const std::filesystem::path& target);
+
+  // The classic error for a failed host call (errno).
+  static ErrorCode HostError(int error_number);
+
+ private:
+  Place Walk(std::string_view name, bool wildcards, bool whole_is_directory) const;
+
+  std::filesystem::path root_;
+  std::filesystem::path canonical_root_;
+  std::vector<std::string> current_;
+  bool host_free_space_ = false;
+  std::optional<uint64_t> free_limit_;
+};
+
+}  // namespace platform

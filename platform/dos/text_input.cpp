@@ -1,0 +1,206 @@
+// Sequential input from a channel: items (INPUT #), whole lines (LINE INPUT #) and
+// counted characters (INPUT$).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/dos/detail/channel.h"
+
+namespace platform {
+
+namespace {
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The number at the start of an item, as the platform reads one: a decimal with an
+// optional exponent ("E" or "D"), or "&H" hexadecimal and "&O" octal, whose 16-bit
+// (else 32-bit) patterns are taken as signed; 0 when the item does not begin with a
+// number.
+double ItemNumber(std::string_view item) {
+  if (item.size() >= 2 && item[0] == '&') {
+    const char radix_mark = static_cast<char>(item[1] & ~0x20);
+    const int radix = radix_mark == 'H' ? 16 : 8;
+    size_t i = (radix_mark == 'H' || radix_mark == 'O') ? 2 : 1;
+    uint64_t value = 0;
+    bool any = false;
+    for (; i < item.size(); ++i) {
+      const int d = HexDigit(item[i]);
+      if (d < 0 || d >= radix) break;
+      value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
+      any = true;
+      if (value > 0xFFFFFFFFull) Fail(ErrorCode::kOverflow);
+    }
+    if (!any) return 0;
+    if (value <= 0xFFFF) return static_cast<int16_t>(static_cast<uint16_t>(value));
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+  }
+  // Take the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
+  std::string text;
+  size_t i = 0;
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) text += item[i++];
+  bool digits = false;
+  while (i < item.size() && item[i] >= '0' && item[i] <= '9') {
+    text += item[i++];
+    digits = true;
+  }
+  if (i < item.size() && item[i] == '.') {
+    text += item[i++];
+    while (i < item.size() && item[i] >= '0' && item[i] <= '9') {
+      text += item[i++];
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  if (i < item.size() && (item[i] == 'E' || item[i] == 'e' || item[i] == 'D' || item[i] == 'd')) {
+    std::string exponent = "E";
+    size_t j = i + 1;
+    if (j < item.size() && (item[j] == '+' || item[j] == '-')) exponent += item[j++];
+    bool exponent_digits = false;
+    while (j < item.size() && item[j] >= '0' && item[j] <= '9') {
+      exponent += item[j++];
+      exponent_digits = true;
+    }
+    if (exponent_digits) text += exponent;
+  }
+  return std::strtod(text.c_str(), nullptr);
+}
+
+FieldValue ToField(double value, FieldKind kind) {
+  switch (kind) {
+    case FieldKind::kInteger: {
+      const double r = std::nearbyint(value);  // a half goes to the even neighbour
+      if (!(r >= -32768.0 && r <= 32767.0)) Fail(ErrorCode::kOverflow);
+      return static_cast<int16_t>(r);
+    }
+    case FieldKind::kLong: {
+      const double r = std::nearbyint(value);
+      if (!(r >= -2147483648.0 && r <= 2147483647.0)) Fail(ErrorCode::kOverflow);
+      return static_cast<int32_t>(r);
+    }
+    case FieldKind::kSingle: {
+      if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) Fail(ErrorCode::kOverflow);
+      return static_cast<float>(value);
+    }
+    case FieldKind::kDouble: {
+      if (!std::isfinite(value)) Fail(ErrorCode::kOverflow);
+      return value;
+    }
+    case FieldKind::kText: break;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+int Dos::Peek(Channel& c) const {
+  if (c.nul || c.next >= c.text_end) return -1;
+  return static_cast<unsigned char>(c.data[c.next]);
+}
+
+std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> fields) {
+  BusyScope busy(*this);
+  Channel& c = ChanFor(channel, true, false);
+  if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
+  auto take_line_end = [this, &c] {
+    if (Peek(c) == '\r') {
+      ++c.next;
+      if (Peek(c) == '\n') ++c.next;
+    } else if (Peek(c) == '\n') {
+      ++c.next;
+    }
+  };
+  std::vector<FieldValue> values;
+  for (FieldKind kind : fields) {
+    while (IsBlank(Peek(c)) || IsLineEnd(Peek(c))) ++c.next;
+    if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
+    if (kind == FieldKind::kText) {
+      std::string text;
+      if (Peek(c) == '"') {
+        // A quoted text keeps its commas and blanks; what follows the closing quote up
+        // to the next comma or line end is passed over.
+        ++c.next;
+        while (Peek(c) >= 0 && Peek(c) != '"') text += static_cast<char>(c.data[c.next++]);
+        if (Peek(c) == '"') ++c.next;
+        while (Peek(c) >= 0 && Peek(c) != ',' && !IsLineEnd(Peek(c))) ++c.next;
+      } else {
+        while (Peek(c) >= 0 && Peek(c) != ',' && !IsLineEnd(Peek(c))) text += static_cast<char>(c.data[c.next++]);
+        while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
+      }
+      if (Peek(c) == ',') {
+        ++c.next;
+      } else {
+        take_line_end();
+      }
+      values.emplace_back(std::move(text));
+      continue;
+    }
+    std::string item;
+    while (Peek(c) >= 0 && Peek(c) != ',' && !IsBlank(Peek(c)) && !IsLineEnd(Peek(c))) {
+      item += static_cast<char>(c.data[c.next++]);
+    }
+    while (IsBlank(Peek(c))) ++c.next;
+    if (Peek(c) == ',') {
+      ++c.next;
+    } else {
+      take_line_end();
+    }
+    values.push_back(ToField(ItemNumber(item), kind));
+  }
+  return values;
+}
+
+std::string Dos::LineInput(int channel) {
+  BusyScope busy(*this);
+  Channel& c = ChanFor(channel, true, false);
+  if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
+  if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
+  std::string line;
+  while (Peek(c) >= 0 && !IsLineEnd(Peek(c))) line += static_cast<char>(c.data[c.next++]);
+  if (Peek(c) == '\r') {
+    ++c.next;
+    if (Peek(c) == '\n') ++c.next;
+  } else if (Peek(c) == '\n') {
+    ++c.next;
+  }
+  return line;
+}
+
+std::string Dos::InputChars(int channel, int count) {
+  BusyScope busy(*this);
+  Channel& c = ChanFor(channel, true, false);
+  if (count < 0) Fail(ErrorCode::kIllegalFunctionCall);
+  if (count == 0) return {};
+  if (c.nul) Fail(ErrorCode::kInputPastEndOfFile);
+  const size_t n = static_cast<size_t>(count);
+  if (c.mode == OpenMode::kInput) {
+    if (c.next + n > c.text_end) Fail(ErrorCode::kInputPastEndOfFile);
+    std::string out = c.data.substr(c.next, n);
+    c.next += n;
+    return out;
+  }
+  std::string out(n, '\0');
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(c.fd, out.data() + done, n - done, c.position + static_cast<int64_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(Drive::HostError(errno));
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  c.position += static_cast<int64_t>(done);
+  if (done < n) Fail(ErrorCode::kInputPastEndOfFile);
+  return out;
+}
+
+}  // namespace platform

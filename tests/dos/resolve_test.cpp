@@ -1,0 +1,140 @@
+// Where DOS names lead on the drive: case, 8.3, separators, and every way out of the
+// drive refused with the classic error.
+#include <unistd.h>
+
+#include "dos_fixture.h"
+
+namespace platform {
+namespace {
+
+class ResolveTest : public DriveTest {};
+
+TEST_F(ResolveTest, NamesFindHostFilesWithoutRegardToCase) {
+  Write("temp.wav", "x");
+  Write("Sub/Inner.txt", "y");
+  struct Case {
+    const char* name;
+    const char* host;  // relative to the drive
+  };
+  const Case cases[] = {
+      {"temp.wav", "temp.wav"},
+      {"TEMP.WAV", "temp.wav"},
+      {"Temp.Wav", "temp.wav"},
+      {"C:TEMP.WAV", "temp.wav"},
+      {"c:\\temp.wav", "temp.wav"},
+      {"\\TEMP.WAV", "temp.wav"},
+      {"  TEMP.WAV  ", "temp.wav"},
+      {"SUB\\INNER.TXT", "Sub/Inner.txt"},
+      {"sub\\..\\temp.wav", "temp.wav"},
+      {".\\sub\\.\\inner.txt", "Sub/Inner.txt"},
+      {"new.txt", "NEW.TXT"},
+      {"sub\\new.dat", "Sub/NEW.DAT"},
+      {"LongFileName.Text", "LONGFILE.TEX"},
+      {"..\\x.txt", "X.TXT"},
+      {"..\\..\\..\\x.txt", "X.TXT"},
+      {"\\..\\..\\sub\\inner.txt", "Sub/Inner.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos().Resolve(c.name, true), root() / c.host) << c.name;
+  }
+}
+
+TEST_F(ResolveTest, NamesThatWouldLeaveTheDriveGetTheClassicError) {
+  Write("file.txt", "x");
+  const int kBadFileName = 64, kPathNotFound = 76, kDeviceUnavailable = 68, kAccess = 75;
+  struct Case {
+    std::string name;
+    int error;
+  };
+  const Case cases[] = {
+      {"", kBadFileName},
+      {"   ", kBadFileName},
+      {"/etc/passwd", kBadFileName},
+      {"sub/x", kBadFileName},
+      {"..\\..\\etc\\passwd", kPathNotFound},
+      {"\\\\server\\share\\x", kBadFileName},
+      {"D:\\X.TXT", kPathNotFound},
+      {"a:x", kPathNotFound},
+      {"1:x", kBadFileName},
+      {"C:\\A:B", kBadFileName},
+      {"CON", kDeviceUnavailable},
+      {"con.txt", kDeviceUnavailable},
+      {"PRN", kDeviceUnavailable},
+      {"AUX", kDeviceUnavailable},
+      {"COM1", kDeviceUnavailable},
+      {"com4.dat", kDeviceUnavailable},
+      {"LPT1", kDeviceUnavailable},
+      {"LPT3", kDeviceUnavailable},
+      {"NUL", kDeviceUnavailable},
+      {"CON\\X", kPathNotFound},
+      {"a b.txt", kBadFileName},
+      {"a.b.c", kBadFileName},
+      {"...", kBadFileName},
+      {".txt", kBadFileName},
+      {"x*.txt", kBadFileName},
+      {"x?.txt", kBadFileName},
+      {"sub\\\\x", kBadFileName},
+      {std::string("a\0b", 3), kBadFileName},
+      {"a\tb", kBadFileName},
+      {"nodir\\x.txt", kPathNotFound},
+      {"file.txt\\x", kPathNotFound},
+      {"..", kAccess},
+      {"\\", kAccess},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { dos().Resolve(c.name, true); }), c.error) << "'" << c.name << "'";
+  }
+}
+
+TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
+  const std::filesystem::path outside = root().string() + "_outside";
+  std::filesystem::create_directories(outside);
+  {
+    std::ofstream(outside / "secret.txt") << "secret";
+  }
+  std::filesystem::create_directory_symlink(outside, root() / "OUT");
+  std::filesystem::create_symlink(outside / "secret.txt", root() / "SECRET.TXT");
+  Write("inside.txt", "in");
+  std::filesystem::create_symlink(root() / "inside.txt", root() / "ALIAS.TXT");
+
+  EXPECT_EQ(ErrorOf([&] { dos().Resolve("OUT\\SECRET.TXT", false); }), 76);
+  EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kInput, 1); }), 53);
+  // Writing there must not go through the link either.
+  EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kOutput, 1); }), 75);
+  EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kBinary, 2); }), 75);
+  dos().CloseAll();
+  std::ifstream in(outside / "secret.txt");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "secret");
+  // A link that stays on the drive works.
+  dos().Open("alias.txt", OpenMode::kInput, 1);
+  EXPECT_EQ(dos().LineInput(1), "in");
+  dos().CloseAll();
+  std::filesystem::remove_all(outside);
+}
+
+TEST_F(ResolveTest, HostFilesThatDosCannotNameAreNotSeen) {
+  Write(".hidden", "h");
+  Write("two words.txt", "w");
+  Write("archive.tar.gz", "a");
+  Write("verylongname.jpeg", "j");
+  EXPECT_EQ(dos().List("*.*"), std::vector<std::string>{"VERYLONG.JPE"});
+  EXPECT_EQ(dos().Resolve("verylong.jpe", false), root() / "verylongname.jpeg");
+}
+
+TEST_F(ResolveTest, TheCurrentDirectoryIsWhereRelativeNamesStart) {
+  Write("Games/Maze/level.txt", "l");
+  dos().ChangeDirectory("GAMES\\MAZE");
+  EXPECT_EQ(dos().CurrentDirectory(), "C:\\GAMES\\MAZE");
+  EXPECT_EQ(dos().Resolve("LEVEL.TXT", false), root() / "Games/Maze/level.txt");
+  EXPECT_EQ(dos().Resolve("\\X", true), root() / "X");
+  dos().ChangeDirectory("..");
+  EXPECT_EQ(dos().CurrentDirectory(), "C:\\GAMES");
+  dos().ChangeDirectory("\\");
+  EXPECT_EQ(dos().CurrentDirectory(), "C:\\");
+  EXPECT_EQ(ErrorOf([&] { dos().ChangeDirectory("NOWHERE"); }), 76);
+}
+
+}  // namespace
+}  // namespace platform

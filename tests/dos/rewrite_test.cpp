@@ -1,0 +1,76 @@
+// A file that already holds data is never lost to a failure while it is rewritten: the
+// new text is written beside it and replaces it only when complete.
+#include "dos_fixture.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDiskFull = 61;
+
+class RewriteTest : public DriveTest {};
+
+const std::string kOldScores = "1\r\n10\r\n\"Anna\",250\r\n";
+
+TEST_F(RewriteTest, ADiskThatFillsUpMidwayLeavesTheOldFileWhole) {
+  Write("moxu2.dat", kOldScores);
+  dos().drive_state().LimitFreeSpace(40);
+  dos().Open("MOXU2.DAT", OpenMode::kOutput, 1);
+  dos().PrintLine(1, "1");
+  dos().PrintLine(1, "10");
+  int error = 0;
+  for (int i = 0; i < 10 && error == 0; ++i) {
+    error = ErrorOf([&] { dos().PrintLine(1, "\"Mr. Nobody\",0"); });
+  }
+  EXPECT_EQ(error, kDiskFull);
+  // Until the close the old file stands as it was; after it, too.
+  EXPECT_EQ(Read("moxu2.dat"), kOldScores);
+  EXPECT_EQ(ErrorOf([&] { dos().CloseAll(); }), 0);
+  EXPECT_EQ(Read("moxu2.dat"), kOldScores);
+  EXPECT_EQ(HostNames(), "moxu2.dat\n");
+}
+
+TEST_F(RewriteTest, AProgramThatEndsWithTheFileStillOpenAfterAFailureKeepsTheOldFile) {
+  Write("level1.lvl", "old level");
+  dos().drive_state().LimitFreeSpace(5);
+  dos().Open("level1.lvl", OpenMode::kOutput, 3);
+  EXPECT_EQ(ErrorOf([&] { dos().Print(3, "a new level that does not fit"); }), kDiskFull);
+  machine().Shutdown();
+  EXPECT_EQ(Read("level1.lvl"), "old level");
+  EXPECT_EQ(HostNames(), "level1.lvl\n");
+}
+
+TEST_F(RewriteTest, ACompleteRewriteReplacesTheFileAtTheClose) {
+  Write("moxu2.dat", kOldScores);
+  dos().Open("moxu2.dat", OpenMode::kOutput, 1);
+  dos().PrintLine(1, "new");
+  EXPECT_EQ(Read("moxu2.dat"), kOldScores);
+  dos().Close(1);
+  EXPECT_EQ(Read("moxu2.dat"), "new\r\n");
+  EXPECT_EQ(HostNames(), "moxu2.dat\n");
+}
+
+TEST_F(RewriteTest, AWholeFileWriteThatFailsLeavesTheOldFile) {
+  Write("qv.phn", "old phone list");
+  dos().drive_state().LimitFreeSpace(3);
+  EXPECT_EQ(ErrorOf([&] { dos().WriteWholeFile("QV.PHN", "a longer new phone list"); }), kDiskFull);
+  EXPECT_EQ(Read("qv.phn"), "old phone list");
+  EXPECT_EQ(HostNames(), "qv.phn\n");
+  dos().drive_state().LimitFreeSpace(std::nullopt);
+  dos().WriteWholeFile("QV.PHN", "new list");
+  EXPECT_EQ(Read("qv.phn"), "new list");
+  EXPECT_EQ(dos().ReadWholeFile("qv.phn").value_or("<none>"), "new list");
+  EXPECT_FALSE(dos().ReadWholeFile("none.phn").has_value());
+}
+
+TEST_F(RewriteTest, AStaleSideFileFromAnEarlierCrashIsReplaced) {
+  Write("moxu2.dat", kOldScores);
+  Write(".moxu2.dat.rewrite", "half written");
+  dos().Open("moxu2.dat", OpenMode::kOutput, 1);
+  dos().PrintLine(1, "new");
+  dos().Close(1);
+  EXPECT_EQ(Read("moxu2.dat"), "new\r\n");
+  EXPECT_EQ(HostNames(), "moxu2.dat\n");
+}
+
+}  // namespace
+}  // namespace platform

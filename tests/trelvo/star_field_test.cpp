@@ -1,0 +1,205 @@
+// The star field: the check of the number of stars, the stars released one a frame and
+// moved by their growing speeds, and the random sequence that goes on between visits.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/trelvo/trelvo_run.h"
+
+namespace trelvo::testing {
+namespace {
+
+const std::string kToStarField = MoveKeys(kStartX, kStartY, 155, 95) + "key Space\n";
+
+using StarTable = std::array<Star, 200>;
+
+// The star field as its rules state it, frame by frame, for comparison with the program.
+class StarModel {
+ public:
+  StarModel(platform::Random& random, StarTable table, float count) : random_(random), table_(table), count_(count) {
+    for (Star& s : table_) s.x = -10;
+    waiting_ = count;
+  }
+
+  void Frame() {
+    const float released = count_ - waiting_;
+    for (int i = 1; static_cast<float>(i) <= released; ++i) Move(table_[static_cast<size_t>(i - 1)]);
+    if (waiting_ > 0) waiting_ -= 1;
+  }
+
+  const StarTable& table() const { return table_; }
+
+ private:
+  void Move(Star& s) {
+    const bool off = s.x < 0 || s.x > 319 || s.y < 0 || s.y > 200;
+    if (off) {
+      s.x = 160;
+      s.y = 100;
+      s.dy = static_cast<float>((std::floor(static_cast<double>(random_.Next() * 40.0f)) - 20.0) / 10.0);
+      s.dx = static_cast<float>((std::floor(static_cast<double>(random_.Next() * 40.0f)) - 20.0) / 10.0);
+      const int shade = static_cast<int>(std::floor(static_cast<double>(random_.Next() * 3.0f)));
+      s.colour = shade == 0 ? 7.0f : shade == 1 ? 8.0f : 15.0f;
+    }
+    s.x = s.x + s.dx;
+    s.y = s.y + s.dy;
+    s.dy = s.dy + s.dy / 5.0f;
+    s.dx = s.dx + s.dx / 5.0f;
+  }
+
+  platform::Random& random_;
+  StarTable table_;
+  float count_ = 0;
+  float waiting_ = 0;
+};
+
+bool SameTable(const StarTable& a, const StarTable& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].dx != b[i].dx || a[i].dy != b[i].dy || a[i].colour != b[i].colour) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A host that presses a key some retraces after the star field has begun its frames.
+class StarHost : public platform::HostLink {
+ public:
+  StarHost(platform::Machine& machine, int retraces) : machine_(machine), retraces_(retraces) {}
+  void OnRetrace() override {
+    platform::Screen& s = machine_.screen();
+    if (machine_.keyboard().KeyWaiting() || s.CellChar(1, 1) != ' ') return;
+    if (++seen_ == retraces_) machine_.keyboard().Push({'x', 45});
+  }
+  void Restart() { seen_ = 0; }
+
+ private:
+  platform::Machine& machine_;
+  int retraces_ = 0;
+  int seen_ = 0;
+};
+
+void TypeLine(platform::Machine& machine, const std::string& line) {
+  for (char c : line) machine.keyboard().Push({static_cast<uint8_t>(c), 0});
+  machine.keyboard().Push({13, 28});
+}
+
+// How many model frames make the program's table; 0 when none up to the limit does.
+int FramesToMatch(StarModel& model, const StarTable& program, int limit) {
+  for (int f = 1; f <= limit; ++f) {
+    model.Frame();
+    if (SameTable(model.table(), program)) return f;
+  }
+  return 0;
+}
+
+struct CountCase {
+  std::string typed;
+  float count;
+  int released;  // how many entries the frames move at most
+  int retraces;  // how long the frames run before the key
+};
+
+TEST(StarField, StarsAreReleasedOneAFrameAndMoveByTheirGrowingSpeeds) {
+  const std::vector<CountCase> cases = {{"3", 3, 3, 3}, {"2.5", 2.5f, 3, 3}, {"1", 1, 1, 3}, {"100", 100, 100, 40}};
+  for (const CountCase& c : cases) {
+    platform::Machine machine(platform::MachineSettings{});
+    StarHost host(machine, c.retraces);
+    machine.SetHost(&host);
+    machine.screen().SetMode(13);
+    Trelvo program(machine);
+    TypeLine(machine, c.typed);
+    program.RunStarField();
+    machine.SetHost(nullptr);
+
+    platform::Random random;
+    StarModel model(random, StarTable{}, c.count);
+    const int frames = FramesToMatch(model, program.stars(), 200000);
+    EXPECT_GT(frames, 10) << c.typed;
+    for (size_t i = 0; i < 200; ++i) {
+      if (i < static_cast<size_t>(c.released)) {
+        EXPECT_NE(program.stars()[i].x, -10) << c.typed << " star " << i + 1;
+      } else {
+        EXPECT_EQ(program.stars()[i].x, -10) << c.typed << " star " << i + 1;
+      }
+    }
+    // The screen is cleared on the way back.
+    EXPECT_EQ(machine.screen().Point(160, 100), 0);
+  }
+}
+
+TEST(StarField, ASecondVisitGoesOnWithTheRandomSequenceAndStartsEveryStarAfresh) {
+  platform::Machine machine(platform::MachineSettings{});
+  StarHost host(machine, 2);
+  machine.SetHost(&host);
+  machine.screen().SetMode(13);
+  Trelvo program(machine);
+  TypeLine(machine, "4");
+  program.RunStarField();
+  const StarTable first = program.stars();
+  host.Restart();
+  TypeLine(machine, "2");
+  program.RunStarField();
+  machine.SetHost(nullptr);
+
+  platform::Random random;
+  StarModel first_visit(random, StarTable{}, 4);
+  ASSERT_GT(FramesToMatch(first_visit, first, 200000), 0);
+  // The second visit draws on from where the first left the generator, with the table
+  // the first left (every x set back to -10).
+  StarModel second_visit(random, first, 2);
+  EXPECT_GT(FramesToMatch(second_visit, program.stars(), 200000), 0);
+  // Stars 3 and 4 kept their speeds from the first visit; only x was reset.
+  EXPECT_EQ(program.stars()[2].x, -10);
+  EXPECT_EQ(program.stars()[2].dx, first[2].dx);
+}
+
+TEST(StarField, MoreThanAHundredIsAskedForAgainBelow) {
+  RunSettings short_run;
+  short_run.max_seconds = 3;
+  const auto result = RunTrelvo(kToStarField + "type 101\nkey Enter\ntype 100.5\nkey Enter\ntype 100\nkey Enter\n", short_run);
+  EXPECT_EQ(result.exit_code, 124) << result.message;  // still flying when the run ends
+  const std::string prompt = "Enter number of stars.  Maximum= 100.\n";
+  EXPECT_EQ(result.transcript, prompt + "? 101\n" + prompt + "? 100.5\n" + prompt + "? 100\n");
+  EXPECT_EQ(result.screen_text.find_first_not_of('\n'), std::string::npos);
+}
+
+TEST(StarField, AMalformedCountIsRedoneFromStart) {
+  const auto result = RunTrelvo(kToStarField + "type many\nkey Enter\n");
+  EXPECT_TRUE(result.transcript.ends_with("? many\nRedo from start\n? ")) << result.transcript;
+}
+
+TEST(StarField, NoStarsForZeroOrLessAndTheBlackScreenStaysUntilAKey) {
+  for (const std::string typed : {"0", "-5"}) {
+    const auto waiting = RunTrelvo(kToStarField + "type " + typed + "\nkey Enter\n");
+    ASSERT_EQ(waiting.exit_code, kScriptUsedUp) << typed << ": " << waiting.message;
+    for (uint8_t p : waiting.last_frame.pixels) ASSERT_EQ(p, 0) << typed;
+    const auto back = RunTrelvo(kToStarField + "type " + typed + "\nkey Enter\nkey x\n");
+    EXPECT_EQ(back.exit_code, kScriptUsedUp) << typed;
+    EXPECT_EQ(PixelAt(back.last_frame, 150, 90), 10) << typed;  // the desktop again
+  }
+}
+
+TEST(StarField, AFewStarsShowInGreyAndWhiteAndTheSameStateGivesTheSameFrames) {
+  RunSettings short_run;
+  short_run.max_seconds = 2;
+  const std::string script = kToStarField + "type 3\nkey Enter\n";
+  const auto a = RunTrelvo(script, short_run);
+  const auto b = RunTrelvo(script, short_run);
+  ASSERT_EQ(a.exit_code, 124) << a.message;
+  int lit = 0;
+  for (uint8_t p : a.last_frame.pixels) {
+    if (p == 0) continue;
+    ++lit;
+    EXPECT_TRUE(p == 7 || p == 8 || p == 15) << static_cast<int>(p);
+  }
+  EXPECT_LE(lit, 3);
+  EXPECT_EQ(a.last_frame.pixels, b.last_frame.pixels);
+  EXPECT_EQ(a.emulated_us, b.emulated_us);
+}
+
+}  // namespace
+}  // namespace trelvo::testing

@@ -1,0 +1,70 @@
+#pragma once
+// Running TRELVO headless for the tests, and the pieces of scripts they share.
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/host/run.h"
+#include "trelvo/trelvo.h"
+
+namespace trelvo::testing {
+
+// Exit status of a headless run whose script is used up while the program waits for input.
+inline constexpr int kScriptUsedUp = 125;
+
+struct RunSettings {
+  std::optional<std::string> drive;
+  std::optional<double> time_of_day_s;
+  std::optional<double> max_seconds = 600;
+};
+
+inline platform::host::RunResult RunTrelvo(const std::string& script, const RunSettings& settings = {}) {
+  platform::host::HostOptions options;
+  options.headless = true;
+  options.script_text = script;
+  options.drive = settings.drive;
+  options.time_of_day_s = settings.time_of_day_s;
+  options.max_seconds = settings.max_seconds;
+  return platform::host::RunHeadless(options, {"trelvo", "TRELVO"}, [](platform::Machine& machine) {
+    Trelvo program(machine);
+    program.RunModule();
+  });
+}
+
+// Script lines that steer the cursor from one hot-spot position to another, 5 pixels a key.
+inline std::string MoveKeys(int from_x, int from_y, int to_x, int to_y) {
+  std::string script;
+  auto repeat = [&script](const char* key, int count) {
+    for (int i = 0; i < count; ++i) script += std::string("key ") + key + "\n";
+  };
+  repeat(to_x < from_x ? "Left" : "Right", std::abs(to_x - from_x) / 5);
+  repeat(to_y < from_y ? "Up" : "Down", std::abs(to_y - from_y) / 5);
+  return script;
+}
+
+// Where the cursor stands at the start.
+inline constexpr int kStartX = 200;
+inline constexpr int kStartY = 100;
+
+// The colour index of a pixel of a frame.
+inline int PixelAt(const platform::Frame& frame, int x, int y) {
+  return frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)];
+}
+
+// The row of the screen's text grid (UTF-8 lines), counted from 1, without trailing blanks.
+inline std::string TextRow(const std::string& screen_text, int row) {
+  size_t at = 0;
+  for (int r = 1; r < row; ++r) {
+    at = screen_text.find('\n', at);
+    if (at == std::string::npos) return {};
+    ++at;
+  }
+  const size_t end = screen_text.find('\n', at);
+  std::string line = screen_text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace trelvo::testing
