@@ -89,7 +89,8 @@ void Pronola::StartUp() {
   constexpr std::array<platform::FieldKind, 1> kInteger = {platform::FieldKind::kInteger};
   const std::vector<platform::FieldValue> configured = dos_.Input(kConfigChannel, kInteger);
   dos_.Close(kConfigChannel);
-  if (std::get<int16_t>(configured.at(0)) == 0) {
+  const int16_t* configured_value = configured.empty() ? nullptr : std::get_if<int16_t>(&configured.front());
+  if (configured_value == nullptr || *configured_value == 0) {
     console_.PrintLine("ERROR: Run CONFIG.EXE before you use this program!");
     machine_.End(0);
   }
@@ -153,6 +154,8 @@ std::optional<uint8_t> Pronola::NumberDetour(uint8_t first_digit) {
 
 void Pronola::TakeCharacter(uint8_t c) {
   if (IsDigit(c)) {
+    // The character that ends a number goes on into the word before the generated words
+    // are read ("5th" gives the word TFIVE): intended.
     const std::optional<uint8_t> ending = NumberDetour(c);
     if (!ending) {
       // The text ended with the number: so does a word that stood before it.
@@ -213,6 +216,8 @@ void Pronola::EndWord(std::optional<uint8_t> separator) {
     word_.clear();
     return;
   }
+  // The mark waits, across words without an entry and marks, for the next spoken word:
+  // intended.
   if (separator_ == kApostrophe) apostrophe_mark_ = 1;
   // A key pressed while the text is read ends the program after the spoken word.
   if (!machine_.keyboard().Poll().empty()) machine_.End(0);
