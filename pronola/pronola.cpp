@@ -169,11 +169,11 @@ void Pronola::TakeCharacter(uint8_t c) {
 
   if (IsLetter(c)) {
     word_ += static_cast<char>(c);
-  } else if (IsIgnored(c)) {
   } else if (IsMark(c)) {
+    // A mark stays last in the word that it ends.
     word_ += static_cast<char>(c);
     EndWord(c);
-  } else {
+  } else if (!IsIgnored(c)) {
     EndWord(c);
   }
 }
