@@ -12,10 +12,9 @@ namespace {
 
 using platform::OpenMode;
 
-// The channels each file is opened on.
+// The channels each file is opened on (a recording is read whole, on none).
 constexpr int kTextChannel = 1;
 constexpr int kDictionaryChannel = 2;
-constexpr int kClipChannel = 3;
 constexpr int kReinjectChannel = 4;
 constexpr int kRawSampleChannel = 5;
 constexpr int kConfigChannel = 10;
@@ -268,20 +267,16 @@ void Pronola::SpeakPhonemes(std::string_view phonemes, std::string_view word, in
 }
 
 void Pronola::AppendClip(std::string_view stress_prefix, std::string_view group) {
-  const std::string name = ClipName(stress_prefix, group);
-  // A missing recording adds nothing (and is not created by looking at it).
-  if (!dos_.Exists(name)) return;
-  dos_.Open(name, OpenMode::kBinary, kClipChannel);
+  // One recording at a time is read whole; a missing one adds nothing (and is not
+  // created by looking for it).
+  const std::optional<std::string> clip = dos_.ReadWholeFile(ClipName(stress_prefix, group));
+  if (!clip) return;
   // The data length is taken as 32 bits, so recordings longer than 32767 samples are
   // joined whole.
-  const int64_t data_bytes = dos_.Length(kClipChannel) - kClipHeaderBytes;
-  if (data_bytes > 0) {
-    const int64_t dropped = DroppedSamples(data_bytes);
-    const std::string part =
-        dos_.Get(kClipChannel, kClipHeaderBytes + dropped + 1, static_cast<size_t>(data_bytes - dropped));
-    samples_.AppendPart(part);
-  }
-  dos_.Close(kClipChannel);
+  const int64_t data_bytes = static_cast<int64_t>(clip->size()) - kClipHeaderBytes;
+  if (data_bytes <= 0) return;
+  const int64_t dropped = DroppedSamples(data_bytes);
+  samples_.AppendPart(std::string_view(*clip).substr(static_cast<size_t>(kClipHeaderBytes + dropped)));
 }
 
 void Pronola::FlushSamples() { samples_.Flush(); }
