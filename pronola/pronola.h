@@ -16,6 +16,8 @@ namespace pronola {
 class Pronola {
  public:
   explicit Pronola(platform::Machine& machine);
+  Pronola(const Pronola&) = delete;
+  Pronola& operator=(const Pronola&) = delete;
 
   // The program's main routine: start-up, then the word reader until the end of the text
   // or a key. Never returns: it ends the program.
