@@ -1,5 +1,6 @@
 #include "platform/dos/drive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -83,48 +84,71 @@ std::vector<DirEntry> Drive::Entries(const fs::path& host_dir) const {
 
 DirEntry Drive::Refreshed(DirEntry e) {
   struct stat st {};
-  if (!e.directory && ::stat(e.host.c_str(), &st) == 0) {
-    e.size_bytes = static_cast<uint64_t>(st.st_size);
+  if (::stat(e.host.c_str(), &st) == 0) {
+    e.size_bytes = e.directory ? 0 : static_cast<uint64_t>(st.st_size);
     e.modified = st.st_mtime;
   }
   return e;
 }
 
 std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir) const {
-  std::vector<std::pair<std::string, fs::path>> host_names;
-  std::error_code ec;
-  for (fs::directory_iterator it(host_dir, ec), end; !ec && it != end; it.increment(ec)) {
-    host_names.emplace_back(it->path().filename().string(), it->path());
+  struct HostName {
+    std::string name;
+    fs::path path;
+    fs::file_type type = fs::file_type::none;  // as the folder's listing tells it
+  };
+  std::vector<HostName> host_names;
+  // The folder's own listing tells each entry's type, so no entry needs a look of its own.
+  if (DIR* dir = ::opendir(host_dir.c_str())) {
+    while (const struct dirent* d = ::readdir(dir)) {
+      const std::string name = d->d_name;
+      if (name == "." || name == "..") continue;
+      fs::file_type type = fs::file_type::none;
+      switch (d->d_type) {
+        case DT_REG: type = fs::file_type::regular; break;
+        case DT_DIR: type = fs::file_type::directory; break;
+        case DT_LNK: type = fs::file_type::symlink; break;
+        case DT_UNKNOWN: type = fs::file_type::none; break;
+        default: type = fs::file_type::unknown; break;
+      }
+      host_names.push_back({name, host_dir / name, type});
+    }
+    ::closedir(dir);
   }
   // Byte order puts an upper-case host name before its lower-case twin, so that the
   // name DOS itself would have created is the one it sees.
-  std::sort(host_names.begin(), host_names.end());
+  std::sort(host_names.begin(), host_names.end(),
+            [](const HostName& a, const HostName& b) { return a.name < b.name; });
   std::vector<DirEntry> out;
   std::set<std::string> taken;
-  for (const auto& [name, path] : host_names) {
+  for (const HostName& h : host_names) {
     // Dot files are the host's own (and the drive's side files of a rewrite).
-    if (name.empty() || name.front() == '.') continue;
-    auto cut = dosname::Cut83(UpperAscii(name));
+    if (h.name.empty() || h.name.front() == '.') continue;
+    auto cut = dosname::Cut83(UpperAscii(h.name));
     if (!cut || dosname::IsDevice(*cut) || taken.count(*cut) != 0) continue;
-    std::error_code lec;
-    const fs::file_status link = fs::symlink_status(path, lec);
-    if (lec) continue;
-    if (fs::is_symlink(link)) {
-      // A link is followed only when it stays on the drive.
-      const fs::path target = fs::weakly_canonical(path, lec);
-      if (lec || !Inside(target, canonical_root_)) continue;
+    fs::file_type type = h.type;
+    if (type == fs::file_type::unknown) continue;  // a device, a pipe, a socket
+    if (type == fs::file_type::symlink || type == fs::file_type::none) {
+      std::error_code lec;
+      if (type == fs::file_type::symlink) {
+        // A link is followed only when it stays on the drive.
+        const fs::path target = fs::weakly_canonical(h.path, lec);
+        if (lec || !Inside(target, canonical_root_)) continue;
+      }
+      struct stat st {};
+      if (::stat(h.path.c_str(), &st) != 0) continue;
+      type = S_ISDIR(st.st_mode) ? fs::file_type::directory
+             : S_ISREG(st.st_mode) ? fs::file_type::regular
+                                   : fs::file_type::unknown;
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) continue;
-    const bool directory = S_ISDIR(st.st_mode);
-    if (!directory && !S_ISREG(st.st_mode)) continue;
+    const bool directory = type == fs::file_type::directory;
+    if (!directory && type != fs::file_type::regular) continue;
     taken.insert(*cut);
     DirEntry e;
     e.name83 = *cut;
-    e.host = path;
+    e.host = h.path;
     e.directory = directory;
-    e.size_bytes = directory ? 0 : static_cast<uint64_t>(st.st_size);
-    e.modified = st.st_mtime;
+    // Sizes and times are read when an entry is used (Refreshed).
     out.push_back(std::move(e));
   }
   std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name83 < b.name83; });

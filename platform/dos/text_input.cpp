@@ -196,7 +196,20 @@ std::string Dos::LineInput(int channel) {
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
   std::string line;
-  while (Peek(c) >= 0 && !IsLineEnd(Peek(c))) line += Take(c);
+  // Whole runs of the read-ahead block are taken at once, up to the line end.
+  while (Peek(c) >= 0) {
+    const size_t at = static_cast<size_t>(c.next - c.data_start);
+    const char* run = c.data.data() + at;
+    const size_t available = c.data.size() - at;
+    size_t n = 0;
+    while (n < available && !IsLineEnd(static_cast<unsigned char>(run[n])) &&
+           static_cast<unsigned char>(run[n]) != kTextEnd) {
+      ++n;
+    }
+    line.append(run, n);
+    c.next += static_cast<int64_t>(n);
+    if (n < available) break;
+  }
   if (Peek(c) == '\r') {
     ++c.next;
     if (Peek(c) == '\n') ++c.next;
