@@ -71,6 +71,8 @@ void Moxu2::MessageBox(std::string_view text) {
   screen.SetColour(kLightRed);
   screen.Locate(13, c);
   RenderText(text);
+  // One character: an extended key leaves its second half for whoever reads next, as it
+  // always did.
   ReadKeyChar();
 }
 

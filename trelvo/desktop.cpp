@@ -1,8 +1,6 @@
 // The desktop: start-up with its two cursor images, the cursor loop and the dispatch to
 // the applications.
 
-#include <span>
-
 #include "trelvo/trelvo.h"
 
 namespace trelvo {

@@ -2,6 +2,8 @@
 // five points. Everything moves on a 10-pixel grid, and each frame is paced by a silent
 // tone that waits for the previous frame's tone to play.
 
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "platform/console/arith.h"
@@ -130,8 +132,10 @@ void Trelvo::PlayPong() {
                 static_cast<int>(ball_y) + 10, kBlack);
 
       // Bounces and hits: each test sees the heading that the tests before it left, and
-      // none is made twice in a frame. Only the ball's top edge is tested; the player's
-      // paddle takes it from its top to 49 rows below, the computer's to 50.
+      // none is made twice in a frame, so a ball turned up in the bottom-right corner has
+      // passed the computer's test already and scores; intended. Only the ball's top edge
+      // is tested; the player's paddle takes it from its top to 49 rows below, the
+      // computer's to 50; intended.
       auto turn = [&](Heading to) {
         heading = to;
         SoundBounce();

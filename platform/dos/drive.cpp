@@ -200,6 +200,13 @@ void Drive::Reserve(uint64_t bytes) {
   *free_limit_ -= bytes;
 }
 
+bool Place::read_only() const {
+  if (!entry) return false;
+  struct stat st {};
+  if (::stat(entry->host.c_str(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0;
+}
+
 fs::path Drive::SidePath(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + ".rewrite");
 }
@@ -228,6 +235,7 @@ ErrorCode Drive::HostError(int error_number) {
 void Drive::WriteWhole(const Place& place, std::string_view bytes) {
   if (place.nul) return;
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
+  if (place.read_only()) Fail(ErrorCode::kPathFileAccessError);
   const fs::path target = place.HostPath();
   const fs::path side = SidePath(target);
   // A stale side file is replaced, never followed.

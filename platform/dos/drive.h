@@ -35,6 +35,9 @@ struct Place {
 
   // The host path of the entry, or the one a new file of this name gets (upper case).
   std::filesystem::path HostPath() const { return entry ? entry->host : dir_host / name83; }
+  // True when the entry exists and is read-only (no write permission for its owner):
+  // DOS refuses to write it, whoever the host user is.
+  bool read_only() const;
 };
 
 class Drive {
@@ -42,8 +45,10 @@ class Drive {
   // The free space a headless run shows and starts with.
   static constexpr uint64_t kHeadlessFreeBytes = 104857600;
 
+  // The drive that is the host folder `root`, with the root as its current directory.
   explicit Drive(std::filesystem::path root);
 
+  // The host folder.
   const std::filesystem::path& root() const { return root_; }
 
   // Looks a DOS name up (wildcards in its last part when allowed). Throws "Bad file

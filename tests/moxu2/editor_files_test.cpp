@@ -186,7 +186,8 @@ TEST(LevelFile, FailuresRingShowTheMessageAndLeaveGridAndFileAlone) {
       {"load of a short file", "l", "LEVEL.TXT", short_file},
       {"load of a number beyond 16 bits", "l", "LEVEL.TXT", big_number},
       {"load from outside the drive", "l", "..\\LEVEL.TXT", ""},
-      {"save outside the drive", "s", "..\\OUT.LVL", ""},
+      {"save on another drive", "s", "D:\\OUT.LVL", ""},
+      {"load from another drive", "l", "D:\\LEVEL.TXT", ""},
       {"save onto a directory", "s", "SUB", ""},
   };
   for (const FailureCase& c : cases) {
@@ -215,16 +216,14 @@ TEST(LevelFile, FailuresRingShowTheMessageAndLeaveGridAndFileAlone) {
   }
 }
 
-TEST(LevelFile, SaveOverAReadOnlyFileFailsAndKeepsIt) {
-  const auto drive = testing::FreshDrive("save_readonly");
-  WriteHostFile(drive / "KEEP.LVL", "old level");
-  std::filesystem::permissions(drive / "KEEP.LVL", std::filesystem::perms::owner_read);
+TEST(LevelFile, NameAboveTheRootStaysInTheDrive) {
+  const auto drive = testing::FreshDrive("save_above");
   EditorRecord record;
-  Edit(drive, "idle\nkey s\nidle\ntype KEEP.LVL\nkey Enter\nidle\nkey x\n", record);
-  std::filesystem::permissions(drive / "KEEP.LVL", std::filesystem::perms::owner_all);
+  Edit(drive, "idle\nkey s\nidle\ntype ..\\..\\UP.LVL\nkey Enter\nidle\nkey x\nidle\nkey Esc\n", record);
   ASSERT_TRUE(record.returned);
-  EXPECT_EQ(record.result, EditorResult::kFileFailure);
-  EXPECT_EQ(ReadHostFile(drive / "KEEP.LVL"), "old level");
+  EXPECT_EQ(record.result, EditorResult::kLeave);
+  EXPECT_EQ(ReadHostFile(drive / "UP.LVL"), LevelFile(record.grid));
+  EXPECT_FALSE(std::filesystem::exists(drive.parent_path() / "UP.LVL"));
 }
 
 TEST(LevelFile, SaveReplacesAnOlderFile) {

@@ -128,5 +128,16 @@ TEST(EditorRoad, EditorOpensAgainWithTheSameLevel) {
   EXPECT_EQ(result.last_frame.pixels[0], kLightRed);
 }
 
+TEST(EditorRoad, LevelFileFailureLeadsToTheTitle) {
+  const auto message = RunGame("idle\nkey x\nidle\ntype 3\nidle\nkey Enter\nidle\nkey l\nidle\ntype NONE.LVL\nkey Enter\nidle\n",
+                               testing::FreshDrive("editor_failure"));
+  const StrokeReader reader;
+  EXPECT_EQ(reader.Read(message.last_frame, 13, MessageBoxColumn(22), 22), reader.AsDrawn("An error has occured!!"));
+  const auto title = RunGame("idle\nkey x\nidle\ntype 3\nidle\nkey Enter\nidle\nkey l\nidle\ntype NONE.LVL\nkey Enter\nidle\n"
+                             "key x\nidle\n",
+                             testing::FreshDrive("editor_failure_title"));
+  ExpectTitle(title.last_frame);
+}
+
 }  // namespace
 }  // namespace moxu2

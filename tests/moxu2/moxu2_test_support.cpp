@@ -1,10 +1,9 @@
 #include "tests/moxu2/moxu2_test_support.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "moxu2/tables.h"
 
@@ -108,9 +107,10 @@ platform::host::RunResult RunWith(const std::string& script, const std::filesyst
 }
 
 std::filesystem::path FreshDrive(const std::string& name) {
-  const char* base = std::getenv("TMPDIR");
-  std::filesystem::path dir = std::filesystem::path(base != nullptr ? base : "/tmp") /
-                              ("moxu2_tests_" + std::to_string(::getpid())) / name;
+  // One folder a test and name: tests run side by side in processes of their own.
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string owner = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "moxu2_tests" / owner / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

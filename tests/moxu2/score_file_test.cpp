@@ -50,6 +50,23 @@ TEST(ScoreFile, MissingFileIsCreatedWithTheDefaultTable) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), std::filesystem::directory_iterator()), 1);
 }
 
+TEST(ScoreFile, StartUpCalibratesOnlyWhenTheFileWasRead) {
+  for (const bool present : {false, true}) {
+    const auto drive = testing::FreshDrive(present ? "calibrate_read" : "calibrate_created");
+    if (present) WriteHostFile(drive / "MOXU2.DAT", DefaultFile());
+    bool read = !present;
+    int64_t loops = -1;
+    RunWith("", drive, [&](platform::Machine& m) {
+      Moxu2 game(m);
+      read = game.StartUp();
+      loops = game.loops_per_tick();
+    });
+    EXPECT_EQ(read, present);
+    // A file written anew leaves the calibration to the first frame of the first game.
+    EXPECT_EQ(loops > 0, present);
+  }
+}
+
 struct ScoreFileCase {
   std::string_view name;
   std::string file;
@@ -189,20 +206,18 @@ TEST(EndOfGame, ScoreOfZeroEntersNothingButTheFileIsWritten) {
   EXPECT_EQ(ReadHostFile(drive / "MOXU2.DAT"), DefaultFile());
 }
 
-TEST(EndOfGame, ReadOnlyScoreFileIsKeptAndTheTableGoesOn) {
-  const auto drive = testing::FreshDrive("end_readonly");
-  WriteHostFile(drive / "MOXU2.DAT", DefaultFile());
-  std::filesystem::permissions(drive / "MOXU2.DAT", std::filesystem::perms::owner_read);
-  EndRecord record;
-  const auto message = EndMainGame(drive, 1, {5, 0}, 0, "idle\nkey x\nidle\nkey x\nidle\n", record);
+TEST(ScoreFile, FileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+  // A directory stands where the file should be: it can be neither read nor replaced.
+  const auto drive = testing::FreshDrive("score_directory");
+  std::filesystem::create_directory(drive / "MOXU2.DAT");
+  const auto message = RunGame("idle\n", drive);
   const StrokeReader reader;
   EXPECT_EQ(reader.Read(message.last_frame, 13, MessageBoxColumn(22), 22), reader.AsDrawn("An error has occured!!"));
-  const auto table = EndMainGame(drive, 1, {5, 0}, 0, "idle\nkey x\nidle\nkey x\nidle\nkey x\nidle\nkey x\n", record);
-  std::filesystem::permissions(drive / "MOXU2.DAT", std::filesystem::perms::owner_all);
-  ASSERT_TRUE(record.returned) << table.message;
-  EXPECT_EQ(record.outcome, Outcome::kPlayBonus);
-  EXPECT_EQ(record.table.names[0], "Ann");
-  EXPECT_EQ(ReadHostFile(drive / "MOXU2.DAT"), DefaultFile());
+  const auto table = RunGame("idle\nkey x\n" + kShowScores, drive);
+  EXPECT_EQ(table.exit_code, 125);
+  for (const std::string& row : ShownTable(table.last_frame)) EXPECT_EQ(row, Line("Mr. Nobody", 0));
+  EXPECT_TRUE(std::filesystem::is_directory(drive / "MOXU2.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2.$$$"));
 }
 
 }  // namespace

@@ -282,6 +282,13 @@ TEST(DesktopDispatch, KeysTypedAheadAreTakenInOrderAndSpaceDispatchesAtOnce) {
   EXPECT_NE(result.transcript.find("About TRELVO"), std::string::npos);
 }
 
+TEST(DesktopDispatch, CtrlBreakWhileTheCursorWaitsEndsTheProgramAsAtAnError) {
+  const auto waiting = RunTrelvo("key Break\n");
+  EXPECT_EQ(waiting.transcript, "*Break*\nHit any key to return to system\n");
+  // Keys typed before the break are discarded with it; one typed after ends the report.
+  EXPECT_EQ(RunTrelvo("key Break\nidle\nkey x\n").exit_code, 0);
+}
+
 TEST(DesktopDispatch, ThePictureIsTheSameAfterAVisit) {
   const platform::Frame first = DesktopAfter("");
   const std::string visit = MoveKeys(kStartX, kStartY, 155, 65) + "key Space\nkey x\n" + MoveKeys(155, 65, kStartX, kStartY);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host/run.h"
 #include "trelvo/trelvo.h"
@@ -18,6 +19,9 @@ struct RunSettings {
   std::optional<std::string> drive;
   std::optional<double> time_of_day_s;
   std::optional<double> max_seconds = 600;
+  // The DOS environment ("NAME=value" entries); empty unless a test gives one, so that
+  // the host's own never reaches the program.
+  std::vector<std::string> environment;
 };
 
 inline platform::host::RunResult RunTrelvo(const std::string& script, const RunSettings& settings = {}) {
@@ -27,7 +31,8 @@ inline platform::host::RunResult RunTrelvo(const std::string& script, const RunS
   options.drive = settings.drive;
   options.time_of_day_s = settings.time_of_day_s;
   options.max_seconds = settings.max_seconds;
-  return platform::host::RunHeadless(options, {"trelvo", "TRELVO"}, [](platform::Machine& machine) {
+  return platform::host::RunHeadless(options, {"trelvo", "TRELVO"}, [&settings](platform::Machine& machine) {
+    machine.dos().SetEnvironment(settings.environment);
     Trelvo program(machine);
     program.RunModule();
   });
