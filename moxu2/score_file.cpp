@@ -24,8 +24,13 @@ int16_t ToInteger(const platform::FieldValue& value) {
   return static_cast<int16_t>(rounded);
 }
 
-// Where the old file waits while a new one takes its place.
-constexpr std::string_view kOldFile = "MOXU2OLD.$$$";
+// Where the old file waits while a new one takes its place; the second name serves when
+// the first is the very file being replaced.
+constexpr std::string_view kOldFiles[] = {"MOXU2OLD.$$$", "MOXU2OL2.$$$"};
+
+bool SameFile(platform::Dos& dos, std::string_view a, std::string_view b) {
+  return dos.Resolve(a, true).lexically_normal() == dos.Resolve(b, true).lexically_normal();
+}
 
 }  // namespace
 
@@ -39,17 +44,19 @@ void CheckWritable(platform::Dos& dos, std::string_view name) {
 
 void ReplaceFile(platform::Dos& dos, std::string_view scratch, std::string_view target) {
   const bool had_old = dos.Exists(target);
+  const std::string_view old_file =
+      SameFile(dos, target, kOldFiles[0]) || SameFile(dos, scratch, kOldFiles[0]) ? kOldFiles[1] : kOldFiles[0];
   if (had_old) {
-    DiscardFile(dos, kOldFile);
-    dos.Rename(target, kOldFile);
+    DiscardFile(dos, old_file);
+    dos.Rename(target, old_file);
   }
   try {
     dos.Rename(scratch, target);
   } catch (const platform::RuntimeError&) {
-    if (had_old) dos.Rename(kOldFile, target);
+    if (had_old) dos.Rename(old_file, target);
     throw;
   }
-  if (had_old) dos.Delete(kOldFile);
+  if (had_old) dos.Delete(old_file);
 }
 
 void CloseQuietly(platform::Dos& dos, int channel) {

@@ -35,7 +35,7 @@ std::string DictionaryFileName(std::string_view word) {
 
 bool LineMatches(std::string_view line, std::string_view word) {
   // Only the first characters are compared: a longer word with the same start that comes
-  // first in the file is taken too, as the converter always did.
+  // first in the file is taken too: intended.
   return line.substr(0, word.size()) == word;
 }
 

@@ -12,10 +12,9 @@ namespace {
 
 using platform::OpenMode;
 
-// The channels each file is opened on.
+// The channels each file is opened on (a recording is read whole, on none).
 constexpr int kTextChannel = 1;
 constexpr int kDictionaryChannel = 2;
-constexpr int kClipChannel = 3;
 constexpr int kReinjectChannel = 4;
 constexpr int kRawSampleChannel = 5;
 constexpr int kConfigChannel = 10;
@@ -89,7 +88,8 @@ void Pronola::StartUp() {
   constexpr std::array<platform::FieldKind, 1> kInteger = {platform::FieldKind::kInteger};
   const std::vector<platform::FieldValue> configured = dos_.Input(kConfigChannel, kInteger);
   dos_.Close(kConfigChannel);
-  if (std::get<int16_t>(configured.at(0)) == 0) {
+  const int16_t* configured_value = configured.empty() ? nullptr : std::get_if<int16_t>(&configured.front());
+  if (configured_value == nullptr || *configured_value == 0) {
     console_.PrintLine("ERROR: Run CONFIG.EXE before you use this program!");
     machine_.End(0);
   }
@@ -153,6 +153,8 @@ std::optional<uint8_t> Pronola::NumberDetour(uint8_t first_digit) {
 
 void Pronola::TakeCharacter(uint8_t c) {
   if (IsDigit(c)) {
+    // The character that ends a number goes on into the word before the generated words
+    // are read ("5th" gives the word TFIVE): intended.
     const std::optional<uint8_t> ending = NumberDetour(c);
     if (!ending) {
       // The text ended with the number: so does a word that stood before it.
@@ -166,11 +168,11 @@ void Pronola::TakeCharacter(uint8_t c) {
 
   if (IsLetter(c)) {
     word_ += static_cast<char>(c);
-  } else if (IsIgnored(c)) {
   } else if (IsMark(c)) {
+    // A mark stays last in the word that it ends.
     word_ += static_cast<char>(c);
     EndWord(c);
-  } else {
+  } else if (!IsIgnored(c)) {
     EndWord(c);
   }
 }
@@ -213,6 +215,8 @@ void Pronola::EndWord(std::optional<uint8_t> separator) {
     word_.clear();
     return;
   }
+  // The mark waits, across words without an entry and marks, for the next spoken word:
+  // intended.
   if (separator_ == kApostrophe) apostrophe_mark_ = 1;
   // A key pressed while the text is read ends the program after the spoken word.
   if (!machine_.keyboard().Poll().empty()) machine_.End(0);
@@ -263,20 +267,16 @@ void Pronola::SpeakPhonemes(std::string_view phonemes, std::string_view word, in
 }
 
 void Pronola::AppendClip(std::string_view stress_prefix, std::string_view group) {
-  const std::string name = ClipName(stress_prefix, group);
-  // A missing recording adds nothing (and is not created by looking at it).
-  if (!dos_.Exists(name)) return;
-  dos_.Open(name, OpenMode::kBinary, kClipChannel);
+  // One recording at a time is read whole; a missing one adds nothing (and is not
+  // created by looking for it).
+  const std::optional<std::string> clip = dos_.ReadWholeFile(ClipName(stress_prefix, group));
+  if (!clip) return;
   // The data length is taken as 32 bits, so recordings longer than 32767 samples are
   // joined whole.
-  const int64_t data_bytes = dos_.Length(kClipChannel) - kClipHeaderBytes;
-  if (data_bytes > 0) {
-    const int64_t dropped = DroppedSamples(data_bytes);
-    const std::string part =
-        dos_.Get(kClipChannel, kClipHeaderBytes + dropped + 1, static_cast<size_t>(data_bytes - dropped));
-    samples_.AppendPart(part);
-  }
-  dos_.Close(kClipChannel);
+  const int64_t data_bytes = static_cast<int64_t>(clip->size()) - kClipHeaderBytes;
+  if (data_bytes <= 0) return;
+  const int64_t dropped = DroppedSamples(data_bytes);
+  samples_.AppendPart(std::string_view(*clip).substr(static_cast<size_t>(kClipHeaderBytes + dropped)));
 }
 
 void Pronola::FlushSamples() { samples_.Flush(); }

@@ -16,6 +16,8 @@ namespace pronola {
 class Pronola {
  public:
   explicit Pronola(platform::Machine& machine);
+  Pronola(const Pronola&) = delete;
+  Pronola& operator=(const Pronola&) = delete;
 
   // The program's main routine: start-up, then the word reader until the end of the text
   // or a key. Never returns: it ends the program.
@@ -26,7 +28,7 @@ class Pronola {
   // Appends the used part of the recording of each phoneme group; with the apostrophe
   // mark set, only of the first group.
   void SpeakPhonemes(std::string_view phonemes, std::string_view word, int apostrophe_mark);
-  // Appends the used part of one recording to the sample buffer.
+  // Appends the used part of one recording (its last two thirds) to the sample buffer.
   void AppendClip(std::string_view stress_prefix, std::string_view group);
   // Appends the sample buffer to the work file and empties it.
   void FlushSamples();

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/dos/detail/channel.h"
 #include "platform/machine/clock.h"
@@ -35,7 +37,7 @@ int CreateFlags(const Place& place) { return place.entry ? 0 : O_CREAT | O_EXCL;
 
 Dos::BusyScope::BusyScope(Dos& dos) : dos_(dos) {
   ++dos_.busy_;
-  dos_.clock_.ChargeNs(cost::kDosCallNs);
+  if (!dos_.shutting_down_) dos_.clock_.ChargeNs(cost::kDosCallNs);
 }
 
 Dos::Channel& Dos::Chan(int channel) {
@@ -76,27 +78,17 @@ void Dos::Open(std::string_view name, OpenMode mode, int channel) {
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   c->host = place.HostPath();
   CheckNotOpen(c->host, mode == OpenMode::kOutput || mode == OpenMode::kAppend);
+  // A read-only file cannot be opened for writing (byte access falls back to reading).
+  if ((mode == OpenMode::kOutput || mode == OpenMode::kAppend) && place.read_only()) {
+    Fail(ErrorCode::kPathFileAccessError);
+  }
 
   switch (mode) {
     case OpenMode::kInput: {
       if (!place.entry) Fail(ErrorCode::kFileNotFound);
-      const int fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) FailHost();
-      char block[65536];
-      for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          const int error_number = errno;
-          ::close(fd);
-          Fail(Drive::HostError(error_number));
-        }
-        if (n == 0) break;
-        c->data.append(block, static_cast<size_t>(n));
-      }
-      ::close(fd);
-      // A 1Ah byte marks the end of a text file.
-      c->text_end = std::min(c->data.find('\x1a'), c->data.size());
+      c->fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
+      if (c->fd < 0) FailHost();
+      c->length = HostLength(c->fd);
       break;
     }
     case OpenMode::kOutput: {
@@ -122,7 +114,8 @@ void Dos::Open(std::string_view name, OpenMode mode, int channel) {
       break;
     }
     case OpenMode::kBinary: {
-      c->fd = ::open(c->host.c_str(), O_RDWR | CreateFlags(place) | O_CLOEXEC, 0644);
+      c->fd = place.read_only() ? -1 : ::open(c->host.c_str(), O_RDWR | CreateFlags(place) | O_CLOEXEC, 0644);
+      if (c->fd < 0 && place.read_only()) errno = EACCES;
       // A read-only file can still be read byte by byte.
       if (c->fd < 0 && place.entry && (errno == EACCES || errno == EROFS)) {
         c->fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
@@ -230,7 +223,7 @@ bool Dos::Eof(int channel) {
   Channel& c = Chan(channel);
   if (c.mode == OpenMode::kOutput || c.mode == OpenMode::kAppend) Fail(ErrorCode::kBadFileMode);
   if (c.nul) return true;
-  if (c.mode == OpenMode::kInput) return c.next >= c.text_end;
+  if (c.mode == OpenMode::kInput) return Peek(c) < 0;
   return c.position >= HostLength(c.fd);
 }
 
@@ -239,7 +232,7 @@ int64_t Dos::Length(int channel) {
   Channel& c = Chan(channel);
   if (c.nul) return 0;
   switch (c.mode) {
-    case OpenMode::kInput: return static_cast<int64_t>(c.data.size());
+    case OpenMode::kInput: return c.length;
     case OpenMode::kOutput:
     case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size());
     case OpenMode::kBinary: return HostLength(c.fd);
@@ -254,10 +247,13 @@ std::string Dos::Get(int channel, int64_t position, size_t count) {
   if (position < 0) Fail(ErrorCode::kBadRecordNumber);
   if (position > 0) c.position = position - 1;
   if (c.nul) return {};
-  std::string out(count, '\0');
+  // Only what the file holds is read, however much is asked for.
+  const int64_t left = std::max<int64_t>(0, HostLength(c.fd) - c.position);
+  const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(count, INT64_MAX)), left));
+  std::string out(wanted, '\0');
   size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(c.fd, out.data() + done, count - done, c.position + static_cast<int64_t>(done));
+  while (done < wanted) {
+    const ssize_t n = ::pread(c.fd, out.data() + done, wanted - done, c.position + static_cast<int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) FailHost();
     if (n == 0) break;
@@ -292,7 +288,7 @@ void Dos::Put(int channel, int64_t position, std::string_view bytes) {
 int64_t Dos::Position(int channel) {
   Channel& c = Chan(channel);
   switch (c.mode) {
-    case OpenMode::kInput: return static_cast<int64_t>(c.next) + 1;
+    case OpenMode::kInput: return c.next + 1;
     case OpenMode::kOutput:
     case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size()) + 1;
     case OpenMode::kBinary: return c.position + 1;

@@ -57,6 +57,7 @@ Dos::Dos(Clock& clock, Memory& memory, Console& console, fs::path drive)
 }
 
 Dos::~Dos() {
+  shutting_down_ = true;
   try {
     CloseAll();
   } catch (const RuntimeError&) {

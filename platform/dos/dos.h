@@ -41,7 +41,9 @@ class Dos {
   // The longest line the command interpreter takes after "/C ".
   static constexpr size_t kMaxShellLine = 124;
 
+  // DOS on the drive that is the host folder `drive`, with the host's environment.
   Dos(Clock& clock, Memory& memory, Console& console, std::filesystem::path drive);
+  // Closes whatever is still open (a complete rewrite still replaces its file).
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
@@ -147,6 +149,7 @@ class Dos {
   void SetEnvironment(std::vector<std::string> entries) { environment_ = std::move(entries); }
   // The command tail as DOS hands it to the program.
   const std::string& CommandTail() const { return command_tail_; }
+  // Sets the command tail (the host does, from the program's arguments).
   void SetCommandTail(std::string tail) { command_tail_ = std::move(tail); }
   // The command tail as the program reads it (COMMAND$): blanks around it dropped,
   // letters in upper case.
@@ -176,8 +179,12 @@ class Dos {
   bool busy() const { return busy_ > 0; }
 
   // --- The drive ---
+  // The host folder that is drive C.
   const std::filesystem::path& drive() const { return drive_.root(); }
+  // The drive itself: lookups, the current directory, the free space.
   Drive& drive_state() { return drive_; }
+  // The console and the memory that DOS works with (the interpreter prints on the one,
+  // memory images come from the other).
   Console& console() { return console_; }
   Memory& memory() { return memory_; }
 
@@ -190,8 +197,10 @@ class Dos {
   Channel& ChanFor(int channel, bool read, bool write);
   void Flush(Channel& c);
   void CheckNotOpen(const std::filesystem::path& host, bool for_writing) const;
-  // Reads the next byte of a sequential input channel (-1 at its end).
-  int Peek(Channel& c) const;
+  // The next byte of a sequential input channel (-1 at the end of its text), and the
+  // same byte taken.
+  int Peek(Channel& c);
+  char Take(Channel& c);
 
   Clock& clock_;
   Memory& memory_;
@@ -202,6 +211,8 @@ class Dos {
   std::map<int, std::unique_ptr<Channel>> channels_;
   std::map<int, std::unique_ptr<Handle>> handles_;
   int busy_ = 0;
+  // Set while the machine goes away: closing then charges no time.
+  bool shutting_down_ = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <set>
 
 #include "platform/dos/names.h"
@@ -50,6 +51,46 @@ Drive::Drive(fs::path root) : root_(std::move(root)) {
 }
 
 std::vector<DirEntry> Drive::Entries(const fs::path& host_dir) const {
+  // Listing a folder stats every entry; a program that opens many files in the same
+  // folders (a dictionary of 700 files) would spend its time there. A listing is kept
+  // while the folder's modification time stays, and only when that time lay well in the
+  // past when it was made: the host stamps times coarsely, so a change in the same tick
+  // as the listing could otherwise go unseen.
+  constexpr int64_t kSettledNs = 2'000'000'000;
+  struct stat dir {};
+  if (::stat(host_dir.c_str(), &dir) != 0) return {};
+  const int64_t modified_ns = static_cast<int64_t>(dir.st_mtim.tv_sec) * 1'000'000'000 + dir.st_mtim.tv_nsec;
+  const std::string key = host_dir.string();
+  auto cached = listings_.find(key);
+  std::vector<DirEntry> out;
+  if (cached != listings_.end() && cached->second.modified_ns == modified_ns &&
+      cached->second.inode == static_cast<uint64_t>(dir.st_ino)) {
+    // Sizes and times of files change without the folder changing: the callers read
+    // those afresh for the entries they use (Refreshed).
+    return cached->second.entries;
+  }
+  out = ListHost(host_dir);
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t now_ns = static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  if (now_ns - modified_ns > kSettledNs) {
+    listings_[key] = CachedListing{modified_ns, static_cast<uint64_t>(dir.st_ino), out};
+  } else {
+    listings_.erase(key);
+  }
+  return out;
+}
+
+DirEntry Drive::Refreshed(DirEntry e) {
+  struct stat st {};
+  if (!e.directory && ::stat(e.host.c_str(), &st) == 0) {
+    e.size_bytes = static_cast<uint64_t>(st.st_size);
+    e.modified = st.st_mtime;
+  }
+  return e;
+}
+
+std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir) const {
   std::vector<std::pair<std::string, fs::path>> host_names;
   std::error_code ec;
   for (fs::directory_iterator it(host_dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -143,7 +184,7 @@ Place Drive::Walk(std::string_view name, bool wildcards, bool whole_is_directory
     }
     for (const DirEntry& e : Entries(place.dir_host)) {
       if (e.name83 == part) {
-        place.entry = e;
+        place.entry = Refreshed(e);
         break;
       }
     }
@@ -160,7 +201,7 @@ std::vector<DirEntry> Drive::Matching(const Place& place, bool with_directories)
   if (place.name83.empty()) return out;
   for (DirEntry& e : Entries(place.dir_host)) {
     if (e.directory && !with_directories) continue;
-    if (dosname::Matches(place.name83, e.name83)) out.push_back(std::move(e));
+    if (dosname::Matches(place.name83, e.name83)) out.push_back(Refreshed(std::move(e)));
   }
   return out;
 }
@@ -200,6 +241,13 @@ void Drive::Reserve(uint64_t bytes) {
   *free_limit_ -= bytes;
 }
 
+bool Place::read_only() const {
+  if (!entry) return false;
+  struct stat st {};
+  if (::stat(entry->host.c_str(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0;
+}
+
 fs::path Drive::SidePath(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + ".rewrite");
 }
@@ -228,6 +276,7 @@ ErrorCode Drive::HostError(int error_number) {
 void Drive::WriteWhole(const Place& place, std::string_view bytes) {
   if (place.nul) return;
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
+  if (place.read_only()) Fail(ErrorCode::kPathFileAccessError);
   const fs::path target = place.HostPath();
   const fs::path side = SidePath(target);
   // A stale side file is replaced, never followed.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct Place {
 
   // The host path of the entry, or the one a new file of this name gets (upper case).
   std::filesystem::path HostPath() const { return entry ? entry->host : dir_host / name83; }
+  // True when the entry exists and is read-only (no write permission for its owner):
+  // DOS refuses to write it, whoever the host user is.
+  bool read_only() const;
 };
 
 class Drive {
@@ -42,8 +46,10 @@ class Drive {
   // The free space a headless run shows and starts with.
   static constexpr uint64_t kHeadlessFreeBytes = 104857600;
 
+  // The drive that is the host folder `root`, with the root as its current directory.
   explicit Drive(std::filesystem::path root);
 
+  // The host folder.
   const std::filesystem::path& root() const { return root_; }
 
   // Looks a DOS name up (wildcards in its last part when allowed). Throws "Bad file
@@ -55,7 +61,8 @@ class Drive {
   Place LocateDirectory(std::string_view name) const;
 
   // The entries of a host folder of the drive, sorted by name; hidden and foreign host
-  // files (dot files, names DOS cannot hold, links out of the drive) left out.
+  // files (dot files, names DOS cannot hold, links out of the drive) left out. Sizes and
+  // times may be those of an earlier listing of the folder.
   std::vector<DirEntry> Entries(const std::filesystem::path& host_dir) const;
   // The entries of the place's folder whose names match its last part.
   std::vector<DirEntry> Matching(const Place& place, bool with_directories) const;
@@ -89,6 +96,18 @@ class Drive {
  private:
   Place Walk(std::string_view name, bool wildcards, bool whole_is_directory) const;
 
+  // Listings of host folders, kept while the folder's modification time says that
+  // nothing was added, removed or renamed in it since (see Entries).
+  struct CachedListing {
+    int64_t modified_ns = 0;
+    uint64_t inode = 0;
+    std::vector<DirEntry> entries;
+  };
+  std::vector<DirEntry> ListHost(const std::filesystem::path& host_dir) const;
+  // The entry with its size and time read again from the host.
+  static DirEntry Refreshed(DirEntry e);
+
+  mutable std::map<std::string, CachedListing> listings_;
   std::filesystem::path root_;
   std::filesystem::path canonical_root_;
   std::vector<std::string> current_;

@@ -145,6 +145,12 @@ ParsedPath ParsePath(std::string_view name, bool wildcards) {
     // "C:" alone is the current directory of the drive.
     if (rest.empty()) return out;
   }
+  // A device may be named with a colon after it ("LPT1:"); nothing else may.
+  bool device_colon = false;
+  if (rest.size() > 1 && rest.back() == ':') {
+    rest.remove_suffix(1);
+    device_colon = true;
+  }
   if (rest.find(':') != std::string_view::npos) return fail(NameFault::kBadFileName);
   if (rest.front() == '\\') {
     out.absolute = true;
@@ -174,6 +180,7 @@ ParsedPath ParsePath(std::string_view name, bool wildcards) {
     if (last) break;
     start = end + 1;
   }
+  if (device_colon && (out.parts.empty() || !IsDevice(out.parts.back()))) return fail(NameFault::kBadFileName);
   return out;
 }
 

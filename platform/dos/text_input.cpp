@@ -1,7 +1,9 @@
 // Sequential input from a channel: items (INPUT #), whole lines (LINE INPUT #) and
 // counted characters (INPUT$).
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,9 @@
 namespace platform {
 
 namespace {
+
+constexpr size_t kReadAheadBytes = 16384;
+constexpr int kTextEnd = 0x1A;
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -103,9 +108,34 @@ FieldValue ToField(double value, FieldKind kind) {
 
 }  // namespace
 
-int Dos::Peek(Channel& c) const {
-  if (c.nul || c.next >= c.text_end) return -1;
-  return static_cast<unsigned char>(c.data[c.next]);
+int Dos::Peek(Channel& c) {
+  if (c.nul) return -1;
+  if (c.next >= c.data_start + static_cast<int64_t>(c.data.size())) {
+    if (c.host_ended) return -1;
+    // The file is read ahead a block at a time; what has been taken is let go.
+    c.data.clear();
+    c.data_start = c.next;
+    char block[kReadAheadBytes];
+    ssize_t n = 0;
+    do {
+      n = ::pread(c.fd, block, sizeof block, c.next);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) Fail(Drive::HostError(errno));
+    if (n == 0) {
+      c.host_ended = true;
+      return -1;
+    }
+    c.data.assign(block, static_cast<size_t>(n));
+  }
+  const int byte = static_cast<unsigned char>(c.data[static_cast<size_t>(c.next - c.data_start)]);
+  // A 1Ah byte marks the end of a text file.
+  return byte == kTextEnd ? -1 : byte;
+}
+
+char Dos::Take(Channel& c) {
+  const int byte = Peek(c);
+  ++c.next;
+  return static_cast<char>(byte);
 }
 
 std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> fields) {
@@ -130,11 +160,11 @@ std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> field
         // A quoted text keeps its commas and blanks; what follows the closing quote up
         // to the next comma or line end is passed over.
         ++c.next;
-        while (Peek(c) >= 0 && Peek(c) != '"') text += static_cast<char>(c.data[c.next++]);
+        while (Peek(c) >= 0 && Peek(c) != '"') text += Take(c);
         if (Peek(c) == '"') ++c.next;
         while (Peek(c) >= 0 && Peek(c) != ',' && !IsLineEnd(Peek(c))) ++c.next;
       } else {
-        while (Peek(c) >= 0 && Peek(c) != ',' && !IsLineEnd(Peek(c))) text += static_cast<char>(c.data[c.next++]);
+        while (Peek(c) >= 0 && Peek(c) != ',' && !IsLineEnd(Peek(c))) text += Take(c);
         while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
       }
       if (Peek(c) == ',') {
@@ -147,7 +177,7 @@ std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> field
     }
     std::string item;
     while (Peek(c) >= 0 && Peek(c) != ',' && !IsBlank(Peek(c)) && !IsLineEnd(Peek(c))) {
-      item += static_cast<char>(c.data[c.next++]);
+      item += Take(c);
     }
     while (IsBlank(Peek(c))) ++c.next;
     if (Peek(c) == ',') {
@@ -166,7 +196,7 @@ std::string Dos::LineInput(int channel) {
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
   std::string line;
-  while (Peek(c) >= 0 && !IsLineEnd(Peek(c))) line += static_cast<char>(c.data[c.next++]);
+  while (Peek(c) >= 0 && !IsLineEnd(Peek(c))) line += Take(c);
   if (Peek(c) == '\r') {
     ++c.next;
     if (Peek(c) == '\n') ++c.next;
@@ -184,11 +214,17 @@ std::string Dos::InputChars(int channel, int count) {
   if (c.nul) Fail(ErrorCode::kInputPastEndOfFile);
   const size_t n = static_cast<size_t>(count);
   if (c.mode == OpenMode::kInput) {
-    if (c.next + n > c.text_end) Fail(ErrorCode::kInputPastEndOfFile);
-    std::string out = c.data.substr(c.next, n);
-    c.next += n;
+    std::string out;
+    out.reserve(std::min<size_t>(n, kReadAheadBytes));
+    while (out.size() < n) {
+      if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
+      out += Take(c);
+    }
     return out;
   }
+  struct stat st {};
+  if (::fstat(c.fd, &st) != 0) Fail(Drive::HostError(errno));
+  if (static_cast<int64_t>(n) > st.st_size - c.position) Fail(ErrorCode::kInputPastEndOfFile);
   std::string out(n, '\0');
   size_t done = 0;
   while (done < n) {

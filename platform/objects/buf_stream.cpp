@@ -85,6 +85,15 @@ BufStream::~BufStream() {
 void BufStream::OpenHost(const std::filesystem::path& host_path) {
   target_path_ = host_path;
   written_path_ = mode_ == StreamMode::kReplace ? ReplacementPath(host_path) : host_path;
+  if (mode_ != StreamMode::kOpenRead) {
+    // DOS creates no file over a read-only one (a file without its write permission);
+    // the host's owner, root included, could, and a replacing stream would by renaming.
+    struct stat existing {};
+    if (::stat(host_path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) {
+      Error(StreamStatus::kInitError, kDosAccessDenied);
+      return;
+    }
+  }
   int flags = O_RDONLY;
   if (mode_ == StreamMode::kCreate) flags = O_WRONLY | O_CREAT | O_TRUNC;
   if (mode_ == StreamMode::kReplace) {

@@ -42,6 +42,8 @@ enum class StreamMode : uint8_t {
               // which the new one replaces only when it was written and closed without
               // failure
 };
+// Neither writing mode touches a read-only file (one without its write permission): the
+// stream is in its kInitError state with kDosAccessDenied.
 
 // DOS error numbers given with a failure (error_info()).
 inline constexpr int kDosFileNotFound = 2;

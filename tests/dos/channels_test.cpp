@@ -115,6 +115,9 @@ TEST_F(ChannelsTest, ByteAccessReadsWhatThereIsPastTheEnd) {
   EXPECT_EQ(dos().Get(1, 0, 5), "GH");
   EXPECT_TRUE(dos().Eof(1));
   EXPECT_EQ(dos().Get(1, 20, 4), "");
+  // However much is asked for, only what is there is read.
+  EXPECT_EQ(dos().Get(1, 7, size_t{1} << 40), "GH");
+  EXPECT_EQ(ErrorOf([&] { dos().InputChars(1, 2000000000); }), kInputPastEnd);
   EXPECT_TRUE(dos().Eof(1));
   EXPECT_EQ(dos().InputChars(1, 0), "");
   dos().Put(1, 3, "cd");

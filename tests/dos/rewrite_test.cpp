@@ -74,3 +74,32 @@ TEST_F(RewriteTest, AStaleSideFileFromAnEarlierCrashIsReplaced) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class ReadOnlyTest : public DriveTest {};
+
+TEST_F(ReadOnlyTest, AReadOnlyFileIsNeitherRewrittenNorAppendedButCanStillBeRead) {
+  Write("KEEP.DAT", "old data\r\n");
+  std::filesystem::permissions(root() / "KEEP.DAT", std::filesystem::perms::owner_read);
+  for (OpenMode mode : {OpenMode::kOutput, OpenMode::kAppend}) {
+    try {
+      dos().Open("KEEP.DAT", mode, 1);
+      ADD_FAILURE() << "opened a read-only file for writing";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), ErrorCode::kPathFileAccessError);
+    }
+  }
+  dos().Open("keep.dat", OpenMode::kBinary, 2);
+  EXPECT_EQ(dos().Get(2, 1, 3), "old");
+  dos().Close(2);
+  dos().Open("KEEP.DAT", OpenMode::kInput, 3);
+  EXPECT_EQ(dos().LineInput(3), "old data");
+  dos().CloseAll();
+  EXPECT_EQ(Read("KEEP.DAT"), "old data\r\n");
+  EXPECT_EQ(HostNames(), "KEEP.DAT\n");
+}
+
+}  // namespace
+}  // namespace platform

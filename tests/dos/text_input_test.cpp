@@ -115,5 +115,21 @@ TEST_F(TextInputTest, ALevelFileOnOneLineOrWithCommasReadsLikeTheEditorsOwn) {
   }
 }
 
+TEST_F(TextInputTest, AFileLongerThanTheReadAheadIsReadToItsEnd) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  Write("long.txt", text);
+  dos().Open("long.txt", OpenMode::kInput, 1);
+  int count = 0;
+  std::string last;
+  while (!dos().Eof(1)) {
+    last = dos().LineInput(1);
+    ++count;
+  }
+  EXPECT_EQ(count, 20000);
+  EXPECT_EQ(last, "line 19999");
+  EXPECT_EQ(dos().Length(1), static_cast<int64_t>(text.size()));
+}
+
 }  // namespace
 }  // namespace platform

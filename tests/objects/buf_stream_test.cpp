@@ -269,6 +269,26 @@ TEST(BufStreamTest, AReplacingStreamThatCannotCreateItsFileReportsInitError) {
   EXPECT_FALSE(dir.Exists("NO_SUCH"));
 }
 
+// DOS creates no file over a read-only one: neither writing mode touches it.
+TEST(BufStreamTest, AReadOnlyFileCannotBeCreatedOrReplaced) {
+  for (StreamMode mode : {StreamMode::kCreate, StreamMode::kReplace}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TempFolder dir;
+    dir.WriteFile("R.DAT", "old");
+    const auto read_only = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(dir / "R.DAT", read_only);
+    StreamRegistry r;
+    BufStream s(r, dir / "R.DAT", mode);
+    EXPECT_EQ(s.status(), StreamStatus::kInitError);
+    EXPECT_EQ(s.error_info(), kDosAccessDenied);
+    s.WriteText("new");
+    s.Close();
+    EXPECT_EQ(dir.ReadFile("R.DAT"), "old");
+    EXPECT_EQ(std::filesystem::status(dir / "R.DAT").permissions(), read_only);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
+}
+
 TEST(BufStreamTest, AStaleSideFileIsReplacedNeverFollowed) {
   TempFolder dir;
   dir.WriteFile("R.DAT", "old");

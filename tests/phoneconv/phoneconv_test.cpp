@@ -281,6 +281,21 @@ TEST(PhoneConvTest, AFailedWriteIsReportedAndKeepsTheOldNewList) {
   EXPECT_EQ(dir.ReadFile("QV.PHO"), old_list);
 }
 
+TEST(PhoneConvTest, AReadOnlyNewListIsReportedAndKeptAsItWas) {
+  TempFolder dir;
+  const Bytes old_list = EntryListBytes({{"Bob"}}, 1, 0);
+  const Bytes new_list = ListBytes({GroupBytes("Friends", "", "", "", "")}, 4, 4);
+  dir.WriteFile("QV.PHO", old_list);
+  dir.WriteFile("QV.PHN", new_list);
+  std::filesystem::permissions(dir / "QV.PHN", std::filesystem::perms::owner_read);
+  const RunOutcome run = RunIn(dir);
+  EXPECT_EQ(run.output, "Could not write QV.PHN; nothing was converted\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(dir.ReadFile("QV.PHN"), new_list);
+  EXPECT_EQ(std::filesystem::status(dir / "QV.PHN").permissions(), std::filesystem::perms::owner_read);
+  EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"QV.PHN", "QV.PHO"}));
+}
+
 // The console program prints its line on standard output and opens no window, with the
 // headless option or without it.
 TEST(PhoneConvTest, RunsTheSameWithAndWithoutTheHeadlessOption) {

@@ -1,7 +1,9 @@
 // The voice that pronola/prepare makes, spoken on a sentence. Skipped where espeak-ng, sox
-// or npm are not installed.
+// or the dictionary package are not installed.
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,12 +66,15 @@ size_t WordSamples(const std::filesystem::path& voice, const std::string& word) 
 }
 
 TEST(RealVoice, SentenceBecomesAValidWaveOfTheJoinedRecordings) {
-  for (const char* tool : {"espeak-ng", "sox", "node", "npm"}) {
+  for (const char* tool : {"espeak-ng", "sox", "node"}) {
     if (!HasTool(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   const std::filesystem::path voice = PRONOLA_VOICE_DIR;
   const std::string prepare = std::string(PRONOLA_PREPARE) + " '" + voice.string() + "' >/dev/null";
-  ASSERT_EQ(std::system(prepare.c_str()), 0) << "pronola/prepare failed";
+  const int status = std::system(prepare.c_str());
+  // Without the dictionary package (scripts/setup fetches it) there is no voice.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "the dictionary package is not installed (scripts/setup)";
+  ASSERT_EQ(status, 0) << "pronola/prepare failed";
   // Ready already: a second preparation changes nothing and is quick.
   ASSERT_EQ(std::system(prepare.c_str()), 0);
 

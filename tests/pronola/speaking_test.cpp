@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "standard_voice.h"
 
 namespace pronola::testing {
@@ -36,6 +38,28 @@ TEST(Speaking, TitleLineFillsOneRowWhiteOnBlue) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(end, 80u);
   EXPECT_EQ(transcript.substr(0, 10), " ZELT 1.00");
+}
+
+// The colour indices found in the pixels of one text row of the frame.
+std::set<int> RowColours(const platform::Frame& frame, int row, int rows) {
+  std::set<int> colours;
+  const int cell_height = frame.height / rows;
+  for (int y = (row - 1) * cell_height; y < row * cell_height; ++y) {
+    for (int x = 0; x < frame.width; ++x) colours.insert(frame.pixels[static_cast<size_t>(y * frame.width + x)]);
+  }
+  return colours;
+}
+
+TEST(Speaking, TitleIsWhiteOnBlueAndTheTextGreyOnBlack) {
+  VoiceFolder folder;
+  AddStandardVoice(folder);
+  folder.Write("TEXT.TXT", "Hello, world.\r\n");
+  const auto result = folder.Run();
+  EXPECT_EQ(result.exit_code, 0) << result.message;
+  ASSERT_GT(result.last_frame.height, 0);
+  EXPECT_EQ(RowColours(result.last_frame, 1, 25), (std::set<int>{1, 15}));
+  EXPECT_EQ(RowColours(result.last_frame, 2, 25), (std::set<int>{0}));
+  EXPECT_EQ(RowColours(result.last_frame, 3, 25), (std::set<int>{0, 7}));
 }
 
 TEST(Speaking, NumberIsSpokenInWordsThatAreNotShown) {

@@ -16,10 +16,14 @@ struct Dos::Channel {
   std::filesystem::path side;   // the side file of a rewrite; empty when written in place
   bool nul = false;
   int fd = -1;
-  // Sequential input: the whole file and where reading stands; a 1Ah byte ends the text.
+  // Sequential input: a window of the file read ahead, where it starts, where reading
+  // stands (both counted from the file's start), whether the host file has no more, and
+  // the file's length; a 1Ah byte ends the text.
   std::string data;
-  size_t next = 0;
-  size_t text_end = 0;
+  int64_t data_start = 0;
+  int64_t next = 0;
+  bool host_ended = false;
+  int64_t length = 0;
   // Sequential output: bytes already on the host and those still buffered; a write
   // that failed has been reported, and a rewrite is then dropped at the close.
   int64_t written = 0;
