@@ -21,6 +21,8 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 
 int PrintCenteredColumn(int length) { return RoundHalfEven(20.0 - (length / 2.0 + 0.5)); }
 
+// The message box adds its half column after halving: odd lengths stand one column, and
+// lengths 2 past a multiple of 4 two columns, right of PrintCentered's. Intended.
 int MessageBoxColumn(int length) { return RoundHalfEven(20.0 - length / 2.0 + 0.5); }
 
 void Moxu2::RenderText(std::string_view text) {

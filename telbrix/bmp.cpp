@@ -35,10 +35,12 @@ BmpVerdict CheckBmp(std::string_view first_bytes, int64_t file_length) {
   if (first_bytes.size() < static_cast<size_t>(kBmpHeaderBytes)) return BmpVerdict::kNotValid;
   const BmpHeader header = BmpHeader::From(first_bytes);
   if (first_bytes.substr(0, 2) != "BM" || header.info_size() != 40) return BmpVerdict::kNotValid;
-  // A width of zero reads rows of no bytes and never reaches the end of the file.
+  if (header.compression() != 0) return BmpVerdict::kCompressed;
+  // A width of zero reads rows of no bytes and never reaches the end of the file. These
+  // come after the compression check: a compressed file is refused as such whatever else
+  // its header says.
   if (header.width() <= 0) return BmpVerdict::kNotValid;
   if (header.pixel_offset() > file_length) return BmpVerdict::kNotValid;
-  if (header.compression() != 0) return BmpVerdict::kCompressed;
   return BmpVerdict::kShow;
 }
 

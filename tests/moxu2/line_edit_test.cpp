@@ -54,6 +54,11 @@ TEST(LineEdit, KeyScripts) {
       {"lower-case c is no capital switch", "cX", 1, 10, "abc\r", "abc", "abc", 0},
       {"yes and no", "Y", 1, 4, "YynNa\r", "YynN", "YynN", 1},
       {"digits only", "N", 1, 4, "a1\r", "1", "1", 1},
+      {"blanks only with S", "X", 1, 4, "a b\r", "ab", "ab", 1},
+      {"mask letters count in either case", "xn", 1, 4, "a1-\r", "a1", "a1", 1},
+      {"full stop into a full field", "N.", 1, 3, "123.4\r", "123.", "123.", 1},
+      {"justified to the width with its full stop", "N.J", 1, 3, "0.5\r", "  .5", "  .5", 0},
+      {"justified with nothing typed", "NJ", 0, 5, "\r", "", "", 0},
   };
   for (const EditCase& c : cases) {
     GameBench bench;

@@ -31,6 +31,18 @@ TEST(BmpCheckTest, EachHeaderFaultGetsItsVerdict) {
       {"an OS/2 header of 12 bytes", [](BmpFixture& f) { f.info_size = 12; }, 0, BmpVerdict::kNotValid},
       {"a 124-byte header", [](BmpFixture& f) { f.info_size = 124; }, 0, BmpVerdict::kNotValid},
       {"run-length compression", [](BmpFixture& f) { f.compression = 2; }, 0, BmpVerdict::kCompressed},
+      {"compression and a width of zero",
+       [](BmpFixture& f) {
+         f.compression = 1;
+         f.width = 0;
+       },
+       0, BmpVerdict::kCompressed},
+      {"compression and pixel data beyond the end",
+       [](BmpFixture& f) {
+         f.compression = 2;
+         f.stated_pixel_offset = 0x7FFFFFF0;
+       },
+       0, BmpVerdict::kCompressed},
       {"a width of zero", [](BmpFixture& f) { f.width = 0; }, 0, BmpVerdict::kNotValid},
       {"a negative width", [](BmpFixture& f) { f.width = -4; }, 0, BmpVerdict::kNotValid},
       {"pixel data beyond the end", [](BmpFixture& f) { f.stated_pixel_offset = 0x7FFFFFF0; }, 0, BmpVerdict::kNotValid},

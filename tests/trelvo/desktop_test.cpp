@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -118,6 +119,103 @@ TEST(DesktopPicture, CaptionsOfHelpAndPongAreDrawnStrokeForStroke) {
       EXPECT_EQ(PixelAt(frame, 88 + column, 72 + row), pong[row][column] == 'X' ? 5 : 0) << "PONG " << column << "," << row;
     }
   }
+}
+
+struct Probe {
+  const char* what;
+  int x;
+  int y;
+  int colour;
+};
+
+TEST(DesktopPicture, HeadingLogoAndIconPicturesShowTheirColoursWhereTheyAreDrawn) {
+  const platform::Frame frame = DesktopPicture();
+  const std::vector<Probe> probes = {
+      {"heading M stem", 116, 41, 10},      {"heading M middle", 120, 42, 10},   {"heading I", 135, 41, 10},
+      {"heading E bar", 162, 41, 10},       {"heading U floor", 177, 44, 10},    {"underline left end", 112, 47, 9},
+      {"underline middle", 147, 47, 9},     {"underline right end", 182, 47, 9}, {"logo top left", 125, 15, 38},
+      {"logo crossing", 145, 25, 38},       {"logo bottom right", 165, 35, 38},  {"GUESS bar", 212, 63, 15},
+      {"GUESS dash", 214, 61, 15},          {"GUESS 2", 216, 64, 15},            {"GUESS 9", 211, 67, 15},
+      {"GUESS 7", 219, 64, 15},             {"GUESS marks", 217, 69, 15},        {"GUESS mark", 219, 68, 15},
+      {"calculator outline", 38, 61, 12},   {"calculator outline", 32, 69, 12},  {"calculator display", 35, 63, 0},
+      {"calculator key", 37, 68, 0},        {"calculator key", 35, 66, 0},       {"calculator body", 35, 67, 4},
+      {"question mark top", 36, 92, 14},    {"question mark side", 38, 94, 14},  {"question mark hook", 36, 95, 14},
+      {"question mark dot", 35, 98, 14},    {"question mark gap", 35, 97, 0},    {"PONG left paddle", 92, 64, 15},
+      {"PONG right paddle", 98, 67, 15},    {"PONG ball", 95, 63, 15},           {"PONG centre", 95, 65, 0},
+      {"CURSOR arrow tip", 93, 93, 15},     {"CURSOR arrow back", 93, 96, 15},   {"CURSOR arrow point", 97, 95, 15},
+      {"CURSOR arrow tail", 97, 98, 15},    {"globe sea top", 94, 122, 1},       {"globe sea left", 92, 124, 1},
+      {"globe sea right", 98, 125, 1},      {"globe sea bottom", 94, 127, 1},    {"globe land", 95, 123, 2},
+      {"globe land", 94, 125, 2},           {"globe land bottom", 96, 127, 2},   {"ABOUT X", 152, 62, 38},
+      {"ABOUT X", 154, 64, 38},             {"ABOUT X", 157, 62, 38},            {"ABOUT X", 156, 67, 38},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(PixelAt(frame, p.x, p.y), p.colour) << p.what << " " << p.x << "," << p.y;
+
+  const std::vector<std::array<int, 2>> stars = {{153, 93}, {154, 96}, {153, 97}, {155, 97}, {157, 98}, {158, 96},
+                                                 {155, 95}, {158, 93}, {156, 92}, {155, 93}, {157, 94}, {152, 95}};
+  const std::vector<std::array<int, 2>> steps = {{153, 129}, {152, 128}, {151, 127}, {152, 126}, {154, 128},
+                                                 {154, 125}, {156, 127}, {156, 124}, {157, 124}, {158, 124},
+                                                 {157, 121}, {158, 121}, {159, 121}, {159, 122}};
+  // The SCREEN SAVER box and the prompt's box hold those white pixels and nothing else.
+  for (int y = 91; y <= 129; ++y) {
+    for (int x = 151; x <= 159; ++x) {
+      if (y > 99 && y < 121) continue;
+      const bool listed = std::find(stars.begin(), stars.end(), std::array<int, 2>{x, y}) != stars.end() ||
+                          std::find(steps.begin(), steps.end(), std::array<int, 2>{x, y}) != steps.end();
+      EXPECT_EQ(PixelAt(frame, x, y), listed ? 15 : 0) << x << "," << y;
+    }
+  }
+}
+
+struct CaptionCase {
+  const char* caption;
+  int first_column;
+  int last_column;
+  int top_row;
+  int bottom_row;
+};
+
+TEST(DesktopPicture, EachCaptionSpansItsColumnsAndRowsInMagenta) {
+  const platform::Frame frame = DesktopPicture();
+  const std::vector<CaptionCase> cases = {
+      {"GUESS", 207, 228, 72, 76},   {"CALCULATOR", 22, 66, 72, 76}, {"HELP", 25, 41, 102, 106},
+      {"QUIT", 28, 44, 132, 137},    {"PONG", 88, 104, 72, 76},      {"CURSOR", 86, 108, 102, 106},
+      {"FREE NET", 85, 114, 132, 136}, {"ABOUT", 145, 164, 72, 76},  {"SCREEN", 134, 158, 102, 106},
+      {"SAVER", 147, 166, 108, 112},
+  };
+  for (const CaptionCase& c : cases) {
+    int left = 320;
+    int right = -1;
+    int top = 200;
+    int bottom = -1;
+    // The caption's band: its rows, and the columns between the neighbouring icons.
+    for (int y = c.top_row - 1; y <= c.bottom_row + 1; ++y) {
+      for (int x = c.first_column - 3; x <= c.last_column + 3; ++x) {
+        if (PixelAt(frame, x, y) != 5) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    EXPECT_EQ(left, c.first_column) << c.caption;
+    EXPECT_EQ(right, c.last_column) << c.caption;
+    EXPECT_EQ(top, c.top_row) << c.caption;
+    EXPECT_EQ(bottom, c.bottom_row) << c.caption;
+  }
+  // The tail of the Q alone reaches the row under the other letters.
+  for (int x = 22; x <= 50; ++x) EXPECT_EQ(PixelAt(frame, x, 137), x == 32 ? 5 : 0) << x;
+  // The shell's name is centred under its box.
+  int left = 320;
+  int right = -1;
+  for (int y = 132; y <= 136; ++y) {
+    for (int x = 140; x <= 170; ++x) {
+      if (PixelAt(frame, x, y) != 5) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_EQ(left + right, 2 * 155);
+  EXPECT_LE(std::abs(left - 147), 1);
 }
 
 // True when (x, y) lies in the triangle, or within a pixel of its edges.
