@@ -53,6 +53,22 @@ Key KeyForChar(uint8_t c) {
   }
 }
 
+const char* KeypadNavigationName(char label) {
+  switch (label) {
+    case '7': return "Home";
+    case '8': return "Up";
+    case '9': return "PgUp";
+    case '4': return "Left";
+    case '6': return "Right";
+    case '1': return "End";
+    case '2': return "Down";
+    case '3': return "PgDn";
+    case '0': return "Ins";
+    case '.': return "Del";
+    default: return nullptr;
+  }
+}
+
 std::optional<NamedKey> KeyFromName(std::string_view name) {
   if (name == "Break" || name == "Ctrl+Break" || name == "Ctrl+Pause") return NamedKey{{}, true};
   if (name.size() == 1) return NamedKey{KeyForChar(static_cast<uint8_t>(name[0])), false};

@@ -21,5 +21,8 @@ std::optional<NamedKey> KeyFromName(std::string_view name);
 Key KeyForChar(uint8_t c);
 // The scan code of a letter or digit key, for Ctrl and Alt combinations.
 uint8_t ScanOfChar(uint8_t c);
+// The key name that a keypad key labelled `label` ('0' to '9' or '.') has while Num Lock
+// is off ("Home" for '7', "Up" for '8', ...); nullptr for '5' and anything else.
+const char* KeypadNavigationName(char label);
 
 }  // namespace platform::host

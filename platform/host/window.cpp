@@ -151,6 +151,18 @@ struct Window::Impl {
       case SDLK_DELETE: named("Del"); return;
       default: break;
     }
+    // The keypad without Num Lock is the cursor block, as on the PC; with Num Lock its
+    // digits come as text input.
+    if ((mod & KMOD_NUM) == 0) {
+      char label = 0;
+      if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) label = static_cast<char>('1' + (sym - SDLK_KP_1));
+      if (sym == SDLK_KP_0) label = '0';
+      if (sym == SDLK_KP_PERIOD) label = '.';
+      if (const char* name = KeypadNavigationName(label)) {
+        named(name);
+        return;
+      }
+    }
     if (sym >= SDLK_F1 && sym <= SDLK_F12) {
       const std::string f = "F" + std::to_string(sym - SDLK_F1 + 1);
       named(f.c_str());

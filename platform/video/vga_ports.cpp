@@ -1,7 +1,6 @@
 #include "platform/video/vga_ports.h"
 
 #include "platform/machine/clock.h"
-#include "platform/machine/costs.h"
 #include "platform/video/screen.h"
 
 namespace platform {
@@ -38,10 +37,8 @@ VgaPorts::VgaPorts(Clock& clock, PortBus& ports, Screen& screen) : clock_(clock)
       });
   status_ = ports.Claim(
       0x3DA,
-      [this] {
-        clock_.ChargeNs(cost::kHardwareReadNs);
-        return static_cast<uint8_t>(in_retrace_ ? 0x09 : 0x00);
-      },
+      // The read's cost is charged by the bus access (Machine::In), like every port's.
+      [this] { return static_cast<uint8_t>(in_retrace_ ? 0x09 : 0x00); },
       nullptr);
   next_retrace_event_ = clock_.At(1000000000ull / screen_.refresh_mhz(), [this] { StartRetrace(); });
 }

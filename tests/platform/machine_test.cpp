@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace platform {
 namespace {
 
@@ -63,6 +65,28 @@ TEST(MachineTest, UnclaimedPortsReadFFAndTheRetraceBitComesFromTheClock) {
   // 20 ms of reads at 70 Hz cross one retrace of 600 us.
   EXPECT_GT(in_retrace, 400);
   EXPECT_LT(in_retrace, 1300);
+}
+
+// Each read of hardware state costs the same one microsecond, whichever device answers.
+TEST(MachineTest, EveryHardwareReadCostsOneMicrosecond) {
+  struct Read {
+    const char* what;
+    std::function<void(Machine&)> read;
+  };
+  const Read reads[] = {
+      {"unclaimed port", [](Machine& m) { m.In(0x300); }},
+      {"input status port", [](Machine& m) { m.In(0x3DA); }},
+      {"DAC data port", [](Machine& m) { m.In(0x3C9); }},
+      {"BIOS tick byte", [](Machine& m) { m.Peek(0x40, 0x6C); }},
+      {"time of day", [](Machine& m) { m.TimeOfDay(); }},
+  };
+  for (const Read& r : reads) {
+    MachineSettings s;
+    Machine m(s);
+    const uint64_t before = m.clock().now_us();
+    for (int i = 0; i < 1000; ++i) r.read(m);
+    EXPECT_EQ(m.clock().now_us() - before, 1000u) << r.what;
+  }
 }
 
 TEST(MachineTest, DacPortsSetThePaletteSixBitsAComponent) {
