@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <span>
 
 namespace platform::host {
 
@@ -90,41 +91,80 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
     if (name.starts_with(prefix)) return name.substr(prefix.size());
     return std::nullopt;
   };
-  if (auto rest = with_prefix("Ctrl+")) {
-    if (rest->size() == 1 && std::isalpha(static_cast<unsigned char>((*rest)[0]))) {
-      const uint8_t letter = static_cast<uint8_t>(std::toupper(static_cast<unsigned char>((*rest)[0])));
-      return NamedKey{{static_cast<uint8_t>(letter - 'A' + 1), ScanOfChar(letter)}, false};
+  // The codes of the keyboard BIOS for the named keys with a prefix; what is not listed
+  // here gives the key's plain codes (Shift with the cursor keys, Ctrl or Alt with Space).
+  struct Combination {
+    const char* name;
+    uint8_t code;
+    uint8_t scan;
+  };
+  constexpr Combination kCtrl[] = {
+      {"Left", 0, 115}, {"Right", 0, 116}, {"Home", 0, 119},      {"End", 0, 117},   {"PgUp", 0, 132},
+      {"PgDn", 0, 118}, {"Up", 0, 141},    {"Down", 0, 145},      {"Ins", 0, 146},   {"Del", 0, 147},
+      {"Enter", 10, 28}, {"Tab", 0, 148},  {"Backspace", 127, 14},
+  };
+  constexpr Combination kAlt[] = {
+      {"Esc", 0, 1},     {"Escape", 0, 1},  {"Enter", 0, 28},   {"Tab", 0, 165},  {"Backspace", 0, 14},
+      {"Up", 0, 152},    {"Down", 0, 160},  {"Left", 0, 155},   {"Right", 0, 157}, {"Home", 0, 151},
+      {"End", 0, 159},   {"PgUp", 0, 153},  {"PgDn", 0, 161},   {"Ins", 0, 162},  {"Del", 0, 163},
+  };
+  constexpr Combination kShift[] = {{"Tab", 0, 15}};
+  auto combined = [&](std::string_view rest, std::span<const Combination> table, int f_base, int f11_base)
+      -> std::optional<NamedKey> {
+    for (const Combination& c : table) {
+      if (rest == c.name) return NamedKey{{c.code, c.scan}, false};
     }
-    if (*rest == "Left") return NamedKey{{0, 115}, false};
-    if (*rest == "Right") return NamedKey{{0, 116}, false};
-    if (*rest == "Home") return NamedKey{{0, 119}, false};
-    if (*rest == "End") return NamedKey{{0, 117}, false};
-    if (*rest == "PgUp") return NamedKey{{0, 132}, false};
-    if (*rest == "PgDn") return NamedKey{{0, 118}, false};
-    if (*rest == "Enter") return NamedKey{{10, 28}, false};
-    if (int f = function_key(*rest)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? 93 + f : 136 + f - 10)}, false};
+    if (int f = function_key(rest)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? f_base + f : f11_base + f - 10)}, false};
+    for (const Named& n : kNamed) {
+      if (rest == n.name) return NamedKey{{n.code, n.scan}, false};
+    }
     return std::nullopt;
+  };
+  if (auto rest = with_prefix("Ctrl+")) {
+    if (rest->size() == 1) {
+      const auto c = static_cast<uint8_t>((*rest)[0]);
+      const uint8_t scan = ScanOfChar(c);
+      if (std::isalpha(c)) return NamedKey{{static_cast<uint8_t>(std::toupper(c) - 'A' + 1), scan}, false};
+      switch (c) {
+        case '2': case '@': return NamedKey{{0, 3}, false};
+        case '6': case '^': return NamedKey{{30, 7}, false};
+        case '-': case '_': return NamedKey{{31, 12}, false};
+        case '[': case '{': return NamedKey{{27, 26}, false};
+        case ']': case '}': return NamedKey{{29, 27}, false};
+        case '\\': case '|': return NamedKey{{28, 43}, false};
+        default: break;
+      }
+      // Ctrl with any other character key makes no key.
+      if (c > ' ' && c < 127) return NamedKey{{}, false, true};
+      return std::nullopt;
+    }
+    return combined(*rest, kCtrl, 93, 136);
   }
   if (auto rest = with_prefix("Alt+")) {
-    if (rest->size() == 1 && std::isalpha(static_cast<unsigned char>((*rest)[0]))) {
-      return NamedKey{{0, ScanOfChar(static_cast<uint8_t>(std::tolower(static_cast<unsigned char>((*rest)[0]))))}, false};
+    if (rest->size() == 1) {
+      const auto c = static_cast<uint8_t>((*rest)[0]);
+      const uint8_t scan = ScanOfChar(static_cast<uint8_t>(std::tolower(c)));
+      if (c == ' ') return NamedKey{KeyForChar(c), false};
+      if (scan == 0) return std::nullopt;
+      // The top row (1 to 0, - and =) has codes of its own with Alt; every other key
+      // gives its scan code.
+      if (scan >= 2 && scan <= 13) return NamedKey{{0, static_cast<uint8_t>(scan + 118)}, false};
+      return NamedKey{{0, scan}, false};
     }
-    if (rest->size() == 1 && std::isdigit(static_cast<unsigned char>((*rest)[0]))) {
-      const int d = (*rest)[0] - '0';
-      return NamedKey{{0, static_cast<uint8_t>(d == 0 ? 129 : 119 + d)}, false};
-    }
-    if (int f = function_key(*rest)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? 103 + f : 138 + f - 10)}, false};
-    return std::nullopt;
+    return combined(*rest, kAlt, 103, 138);
   }
   if (auto rest = with_prefix("Shift+")) {
-    if (*rest == "Tab") return NamedKey{{0, 15}, false};
     if (rest->size() == 1) {
-      const uint8_t c = static_cast<uint8_t>((*rest)[0]);
-      const uint8_t upper = static_cast<uint8_t>(std::toupper(c));
-      return NamedKey{KeyForChar(upper), false};
+      const auto c = static_cast<uint8_t>((*rest)[0]);
+      // The shifted character of the key on the US layout.
+      for (int r = 0; r < 4; ++r) {
+        if (const char* at = std::strchr(kRows[r][0], static_cast<char>(c)); c != 0 && at != nullptr) {
+          return NamedKey{KeyForChar(static_cast<uint8_t>(kRows[r][1][at - kRows[r][0]])), false};
+        }
+      }
+      return NamedKey{KeyForChar(c), false};
     }
-    if (int f = function_key(*rest)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? 83 + f : 134 + f - 10)}, false};
-    return std::nullopt;
+    return combined(*rest, kShift, 83, 134);
   }
   return std::nullopt;
 }

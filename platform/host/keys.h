@@ -13,6 +13,7 @@ namespace platform::host {
 struct NamedKey {
   Key key;
   bool is_break = false;  // Ctrl+Break: not a buffered key
+  bool silent = false;    // a combination for which the PC makes no key (Ctrl+1)
 };
 
 // The key of a script name ("A", "Enter", "Ctrl+Left", "F5", "Break"); nullopt when unknown.

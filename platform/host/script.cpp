@@ -90,6 +90,8 @@ bool ScriptRunner::PushPending() {
     const NamedKey& k = pending_keys_[pending_at_];
     if (k.is_break) {
       keyboard.PushBreak();
+    } else if (k.silent) {
+      // The PC makes no key for this combination.
     } else if (!keyboard.Push(k.key)) {
       return false;
     }

@@ -38,6 +38,10 @@ struct Window::Impl {
   uint64_t shown_changes = ~0ull;
   bool dirty = true;
   bool fullscreen = false;
+  // Whether Ctrl or Alt was held at the last key press: its text input, which follows
+  // it, is then not typed. Taken from the press itself, since the modifier may be let go
+  // before the events are read.
+  bool text_after_ctrl_or_alt = false;
   std::chrono::steady_clock::time_point wall_start = std::chrono::steady_clock::now();
   uint64_t emulated_start_us = 0;
   std::vector<uint32_t> argb;
@@ -113,6 +117,7 @@ struct Window::Impl {
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool alt = (mod & KMOD_ALT) != 0;
     const bool shift = (mod & KMOD_SHIFT) != 0;
+    text_after_ctrl_or_alt = ctrl || alt;
     if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
       fullscreen = !fullscreen;
       SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -129,7 +134,7 @@ struct Window::Impl {
       else if (alt) n = "Alt+" + n;
       else if (shift) n = "Shift+" + n;
       if (auto k = KeyFromName(n)) {
-        PushKey(k->key);
+        if (!k->silent) PushKey(k->key);
       } else if (auto plain = KeyFromName(name)) {
         PushKey(plain->key);
       }
@@ -168,11 +173,11 @@ struct Window::Impl {
       named(f.c_str());
       return;
     }
-    // Letters and digits with Ctrl or Alt; plain characters come as text input.
-    if ((ctrl || alt) && sym < 128 && std::isalnum(static_cast<int>(sym))) {
+    // Character keys with Ctrl or Alt; plain characters come as text input.
+    if ((ctrl || alt) && sym < 128 && std::isgraph(static_cast<int>(sym))) {
       const char c[2] = {static_cast<char>(sym), 0};
       std::string n = std::string(ctrl ? "Ctrl+" : "Alt+") + c;
-      if (auto k = KeyFromName(n)) PushKey(k->key);
+      if (auto k = KeyFromName(n); k && !k->silent) PushKey(k->key);
     }
   }
 
@@ -194,7 +199,7 @@ struct Window::Impl {
           HandleKeyDown(e.key);
           break;
         case SDL_TEXTINPUT:
-          if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) HandleText(e.text.text);
+          if (!text_after_ctrl_or_alt) HandleText(e.text.text);
           break;
         case SDL_WINDOWEVENT:
           dirty = true;
