@@ -69,6 +69,7 @@ class Keyboard {
   bool Push(Key key);
   // Ctrl-Break: noted for the next keyboard read, wait or line input.
   void PushBreak() { break_pending_ = true; }
+  // True when the buffer holds its 15 keys.
   bool buffer_full() const { return buffer_.size() >= kBufferKeys; }
 
   // --- For the platform ---

@@ -51,6 +51,7 @@ class Machine {
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
+  // The devices and services the machine owns.
   Clock& clock() { return clock_; }
   Memory& memory() { return memory_; }
   PortBus& ports() { return ports_; }
@@ -88,6 +89,7 @@ class Machine {
   // screen cleared) if the program changed it. Called by the host once.
   void Shutdown();
 
+  // Connects the backend that shows the frames and brings the input (nullptr: none).
   void SetHost(HostLink* host) { host_ = host; }
 
  private:

@@ -81,6 +81,7 @@ class Screen {
   void SetPages(int active_page, int visible_page);
   // Copies one whole page onto another.
   void CopyPage(int from_page, int to_page);
+  // The mode in force, its description and its active and visible pages.
   int mode() const { return info_.mode; }
   const ModeInfo& info() const { return info_; }
   int active_page() const { return active_page_; }
@@ -96,6 +97,7 @@ class Screen {
   void SetColour(int foreground);
   // Sets text foreground and background (mode 0; in graphics modes the background must be 0).
   void SetColours(int foreground, int background);
+  // The text background colour (mode 0).
   int background() const { return background_; }
   // Sets the colour of an attribute (palette index) from a VGA value red + 256 x green +
   // 65536 x blue, each 0 to 63.
@@ -141,6 +143,7 @@ class Screen {
   // Clears the whole active page (pixels to 0, cells to blanks in the background colour)
   // and puts its text cursor at row 1, column 1.
   void Clear();
+  // The size of the text grid.
   int text_rows() const { return rows_; }
   int text_columns() const { return columns_; }
   // The text cursor of the active page, counted from 1.
