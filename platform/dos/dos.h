@@ -59,6 +59,9 @@ class Dos {
   void Close(int channel);
   // Closes every channel.
   void CloseAll();
+  // The program stops at a failure (an error it does not trap, Ctrl-Break): every
+  // rewrite still open is unfinished and is dropped when closed, so its old file stays.
+  void AbandonRewrites();
   // The lowest free channel number (FREEFILE); Too many files when none is free.
   int FreeChannel() const;
   // True when the channel is open.
