@@ -315,6 +315,9 @@ void Drive::WriteWhole(const Place& place, std::string_view bytes) {
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   if (place.read_only()) Fail(ErrorCode::kPathFileAccessError);
   const fs::path target = place.HostPath();
+  // A host object that DOS does not see (a link leading off the drive) is not replaced.
+  struct stat hidden {};
+  if (!place.entry && ::lstat(target.c_str(), &hidden) == 0) Fail(ErrorCode::kPathFileAccessError);
   const fs::path side = SidePath(target);
   // A stale side file is replaced, never followed.
   ::unlink(side.c_str());

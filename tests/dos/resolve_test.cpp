@@ -107,6 +107,9 @@ TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
   // Writing there must not go through the link either.
   EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kOutput, 1); }), 75);
   EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kBinary, 2); }), 75);
+  // Nor is the link replaced by a whole-file write.
+  EXPECT_EQ(ErrorOf([&] { dos().WriteWholeFile("SECRET.TXT", "new"); }), 75);
+  EXPECT_TRUE(std::filesystem::is_symlink(root() / "SECRET.TXT"));
   dos().CloseAll();
   std::ifstream in(outside / "secret.txt");
   std::string text;
