@@ -125,6 +125,10 @@ fs::path Dos::Resolve(std::string_view name, bool for_create) {
   // Both a file that is there and one to be created are found at HostPath(); a new
   // file takes the upper-case name.
   (void)for_create;
+  // Where DOS sees nothing but a host object stands (a link leading off the drive), the
+  // path is not handed out: whoever opened it would go through.
+  struct stat hidden {};
+  if (!place.entry && ::lstat(place.HostPath().c_str(), &hidden) == 0) Fail(ErrorCode::kPathFileAccessError);
   return place.HostPath();
 }
 

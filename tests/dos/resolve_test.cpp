@@ -107,6 +107,9 @@ TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
   // Writing there must not go through the link either.
   EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kOutput, 1); }), 75);
   EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kBinary, 2); }), 75);
+  // Nor is its host path handed out, for a stream to open.
+  EXPECT_EQ(ErrorOf([&] { dos().Resolve("SECRET.TXT", true); }), 75);
+  EXPECT_EQ(ErrorOf([&] { dos().Resolve("secret.txt", false); }), 75);
   // Nor is the link replaced by a whole-file write.
   EXPECT_EQ(ErrorOf([&] { dos().WriteWholeFile("SECRET.TXT", "new"); }), 75);
   EXPECT_TRUE(std::filesystem::is_symlink(root() / "SECRET.TXT"));
