@@ -140,7 +140,13 @@ std::optional<uint8_t> Pronola::NumberDetour(uint8_t first_digit) {
   // A number at the very end of the text simply ends there.
   while (!dos_.Eof(kTextChannel)) {
     const uint8_t c = static_cast<uint8_t>(dos_.InputChars(kTextChannel, 1).at(0));
-    EchoCharacter(c);
+    // Every character the number reads is shown, a line feed too (it starts a new row),
+    // although the echo of the text leaves line feeds out: intended.
+    if (c == kLineFeed) {
+      console_.NewLine();
+    } else {
+      EchoCharacter(c);
+    }
     if (!IsDigit(c) && c != '.' && c != ',') {
       ending = c;
       break;

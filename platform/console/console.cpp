@@ -28,11 +28,13 @@ void Console::PrintLine(std::string_view item) {
 }
 
 void Console::NewLine() {
+  if (before_output_) before_output_();
   screen_.LineEnd();
   if (tap_) tap_("\n");
 }
 
 void Console::Echo(std::string_view text) {
+  if (before_output_ && !text.empty()) before_output_();
   for (char c : text) screen_.WriteChar(static_cast<uint8_t>(c));
   if (tap_ && !text.empty()) tap_(text);
 }

@@ -88,6 +88,10 @@ class Console {
   void ToTranscript(std::string_view text) {
     if (tap_) tap_(text);
   }
+  // Runs `hook` before anything else is printed or a line is ended (the line editor
+  // removes its cursor so that the Ctrl-Break report leaves none on the line); nullptr
+  // clears it.
+  void SetBeforeOutput(std::function<void()> hook) { before_output_ = std::move(hook); }
 
   Screen& screen() { return screen_; }
   Keyboard& keyboard() { return keyboard_; }
@@ -100,6 +104,7 @@ class Console {
   Keyboard& keyboard_;
   Speaker& speaker_;
   Tap tap_;
+  std::function<void()> before_output_;
   uint64_t bells_ = 0;
 };
 

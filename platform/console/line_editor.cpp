@@ -1,6 +1,7 @@
 #include "platform/console/line_editor.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/console/console.h"
 #include "platform/input/keyboard.h"
@@ -10,6 +11,25 @@ namespace platform {
 
 LineEditor::LineEditor(Console& console)
     : console_(console), screen_(console.screen()), keyboard_(console.keyboard()) {}
+
+namespace {
+
+// Keeps the console's output hook set for one edit, however the edit ends (Ctrl-Break
+// unwinds through the editor).
+class BeforeOutputScope {
+ public:
+  BeforeOutputScope(Console& console, std::function<void()> hook) : console_(console) {
+    console_.SetBeforeOutput(std::move(hook));
+  }
+  ~BeforeOutputScope() { console_.SetBeforeOutput(nullptr); }
+  BeforeOutputScope(const BeforeOutputScope&) = delete;
+  BeforeOutputScope& operator=(const BeforeOutputScope&) = delete;
+
+ private:
+  Console& console_;
+};
+
+}  // namespace
 
 LineEditor::CellPosition LineEditor::PositionOf(size_t index) const {
   const int columns = screen_.text_columns();
@@ -173,6 +193,9 @@ std::string LineEditor::Run() {
   start_row_ = screen_.cursor_row();
   start_column_ = screen_.cursor_column();
   text_cursor_was_visible_ = screen_.cursor_visible();
+  // Whatever is printed while a key is awaited (the Ctrl-Break report) finds the cursor
+  // gone from the line.
+  const BeforeOutputScope scope(console_, [this] { RemoveCursor(); });
 
   for (;;) {
     DrawCursor();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/console/strings.h"
 #include "platform/dos/detail/channel.h"
 #include "platform/dos/names.h"
 #include "platform/machine/memory.h"
@@ -26,14 +27,6 @@ constexpr uint8_t kMemoryImageMark = 0xFD;
 constexpr size_t kMemoryImageHeader = 7;
 // A listing entry takes 16 columns: the name in 8, the point, the extension in 3, blanks.
 constexpr int kListingColumn = 16;
-
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -240,9 +233,9 @@ std::string Dos::Environment(std::string_view name) const {
   for (const std::string& e : environment_) {
     if (e.compare(0, wanted.size(), wanted) == 0) return e.substr(wanted.size());
   }
-  const std::string upper = UpperAscii(wanted);
+  const std::string upper = UpperCase(wanted);
   for (const std::string& e : environment_) {
-    if (UpperAscii(e.substr(0, upper.size())) == upper) return e.substr(upper.size());
+    if (UpperCase(e.substr(0, upper.size())) == upper) return e.substr(upper.size());
   }
   return {};
 }
@@ -251,7 +244,7 @@ std::string Dos::Command() const {
   std::string_view tail = command_tail_;
   while (!tail.empty() && (tail.front() == ' ' || tail.front() == '\t')) tail.remove_prefix(1);
   while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t')) tail.remove_suffix(1);
-  return UpperAscii(tail);
+  return UpperCase(tail);
 }
 
 }  // namespace platform

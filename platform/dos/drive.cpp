@@ -11,6 +11,7 @@
 #include <ctime>
 #include <set>
 
+#include "platform/console/strings.h"
 #include "platform/dos/names.h"
 
 namespace platform {
@@ -25,13 +26,6 @@ namespace {
     case dosname::NameFault::kDeviceUnavailable: Fail(ErrorCode::kDeviceUnavailable);
     default: Fail(ErrorCode::kBadFileName);
   }
-}
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 bool Inside(const fs::path& path, const fs::path& root) {
@@ -130,7 +124,7 @@ std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir, bool& holds_link
   for (const HostName& h : host_names) {
     // Dot files are the host's own (and the drive's side files of a rewrite).
     if (h.name.empty() || h.name.front() == '.') continue;
-    auto cut = dosname::Cut83(UpperAscii(h.name));
+    auto cut = dosname::Cut83(UpperCase(h.name));
     if (!cut || dosname::IsDevice(*cut) || taken.count(*cut) != 0) continue;
     fs::file_type type = h.type;
     if (type == fs::file_type::unknown) continue;  // a device, a pipe, a socket

@@ -270,5 +270,20 @@ TEST(LineEditorTest, CtrlBreakEndsTheProgram) {
   EXPECT_NE(r.transcript.find("*Break*"), std::string::npos);
 }
 
+TEST(LineEditorTest, CtrlBreakInAGraphicsModeLeavesNoCursorOnTheLine) {
+  const host::RunResult r = RunConsole("type ab\nidle\nkey Break\nkey Space", [&](Machine& m) {
+    m.screen().SetMode(13);
+    m.console().EditLine();
+  });
+  EXPECT_NE(r.transcript.find("*Break*"), std::string::npos);
+  // The error report stands below the line; the cell after "ab", where the cursor
+  // waited, is blank again.
+  int lit = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 16; x < 24; ++x) lit += r.last_frame.pixels[static_cast<size_t>(y * r.last_frame.width + x)] != 0;
+  }
+  EXPECT_EQ(lit, 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "pronola/wave.h"
 #include "voice_folder.h"
 
 namespace pronola::testing {
@@ -112,6 +114,29 @@ TEST(RealVoice, SentenceBecomesAValidWaveOfTheJoinedRecordings) {
   EXPECT_EQ(wave.substr(36, 4), "data");
   EXPECT_EQ(Le32(wave, 40), expected);
   EXPECT_FALSE(std::filesystem::exists(voice / "TEMP.WAV"));
+
+  // Every group of every dictionary line names a recording of the voice, so that no word
+  // is spoken with pieces missing (or stops the converter with a name DOS refuses).
+  std::set<std::string> recordings;
+  for (const auto& entry : std::filesystem::directory_iterator(voice / "WAVE")) recordings.insert(entry.path().filename().string());
+  size_t lines_read = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(voice / "DICT")) {
+    if (!entry.is_regular_file()) continue;
+    std::istringstream lines(ReadHostFile(entry.path()));
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t split = line.find("  ");
+      ASSERT_NE(split, std::string::npos) << entry.path() << ": " << line;
+      for (const PhonemeGroup& g : SplitPhonemeGroups(line.substr(split + 2))) {
+        if (g.group.empty()) continue;
+        ASSERT_TRUE(recordings.count(g.stress_prefix + g.group + ".WAV"))
+            << entry.path() << ": " << line;
+      }
+      ++lines_read;
+    }
+  }
+  EXPECT_GT(lines_read, 100000u);
 }
 
 }  // namespace

@@ -77,6 +77,22 @@ TEST(Speaking, NumberIsSpokenInWordsThatAreNotShown) {
   EXPECT_EQ(rows[4], "Creating wave ... DONE");
 }
 
+TEST(Speaking, ALineFeedThatEndsANumberStartsANewRow) {
+  VoiceFolder folder;
+  AddStandardVoice(folder);
+  // The number's last character is shown, line feed included; other line feeds are not.
+  folder.Write("TEXT.TXT", "I have 25\napples\nHello\r\n");
+  const auto result = folder.Run();
+  EXPECT_EQ(result.exit_code, 0) << result.message;
+  EXPECT_EQ(folder.Read("OUT.WAV"), ExpectedWave(folder, Concat({kI, kHave, kTwenty, kFive, kApples, kHello})));
+  const auto rows = ScreenRows(result.screen_text);
+  ASSERT_GE(rows.size(), 6u);
+  EXPECT_EQ(rows[2], "I have 25");
+  EXPECT_EQ(rows[3], "applesHello");
+  EXPECT_EQ(rows[4], "");
+  EXPECT_EQ(rows[5], "Creating wave ... DONE");
+}
+
 struct SpokenCase {
   const char* what;
   const char* text;
