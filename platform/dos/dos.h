@@ -103,7 +103,8 @@ class Dos {
 
   // --- Names ---
   // Deletes the files that match a name or wildcard (KILL); File not found when none
-  // does, File already open when one of them is open.
+  // does, File already open when one of them is open, Path/File access error when one
+  // of them is read-only (it stays; the others go).
   void Delete(std::string_view pattern);
   // True when a file of that name exists (no wildcards).
   bool Exists(std::string_view name);

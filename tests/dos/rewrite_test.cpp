@@ -101,6 +101,16 @@ TEST_F(ReadOnlyTest, AReadOnlyFileIsNeitherRewrittenNorAppendedButCanStillBeRead
   EXPECT_EQ(HostNames(), "KEEP.DAT\n");
 }
 
+TEST_F(ReadOnlyTest, AReadOnlyFileIsNotDeleted) {
+  Write("KEEP.DAT", "old data\r\n");
+  Write("GONE.DAT", "x");
+  std::filesystem::permissions(root() / "KEEP.DAT", std::filesystem::perms::owner_read);
+  EXPECT_EQ(ErrorOf([&] { dos().Delete("KEEP.DAT"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { dos().Delete("*.DAT"); }), 75);
+  EXPECT_EQ(Read("KEEP.DAT"), "old data\r\n");
+  EXPECT_EQ(HostNames(), "KEEP.DAT\n");
+}
+
 }  // namespace
 }  // namespace platform
 
