@@ -188,6 +188,12 @@ void Dos::CloseAll() {
   if (first) throw *first;
 }
 
+void Dos::AbandonRewrites() {
+  for (auto& [number, c] : channels_) {
+    if (!c->side.empty()) c->failed = true;
+  }
+}
+
 int Dos::FreeChannel() const {
   for (int n = 1; n <= kMaxChannel; ++n) {
     if (channels_.count(n) == 0) return n;

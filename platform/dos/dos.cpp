@@ -65,9 +65,18 @@ void Dos::Delete(std::string_view pattern) {
   const std::vector<DirEntry> matches = drive_.Matching(place, false);
   if (matches.empty()) Fail(ErrorCode::kFileNotFound);
   for (const DirEntry& e : matches) CheckNotOpen(e.host, true);
+  // DOS deletes no read-only file (one without its owner's write permission); the others
+  // that match go.
+  bool kept_read_only = false;
   for (const DirEntry& e : matches) {
+    struct stat st {};
+    if (::stat(e.host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+      kept_read_only = true;
+      continue;
+    }
     if (::unlink(e.host.c_str()) != 0) Fail(Drive::HostError(errno));
   }
+  if (kept_read_only) Fail(ErrorCode::kPathFileAccessError);
 }
 
 bool Dos::Exists(std::string_view name) {
@@ -118,6 +127,10 @@ fs::path Dos::Resolve(std::string_view name, bool for_create) {
   // Both a file that is there and one to be created are found at HostPath(); a new
   // file takes the upper-case name.
   (void)for_create;
+  // Where DOS sees nothing but a host object stands (a link leading off the drive), the
+  // path is not handed out: whoever opened it would go through.
+  struct stat hidden {};
+  if (!place.entry && ::lstat(place.HostPath().c_str(), &hidden) == 0) Fail(ErrorCode::kPathFileAccessError);
   return place.HostPath();
 }
 

@@ -59,6 +59,9 @@ class Dos {
   void Close(int channel);
   // Closes every channel.
   void CloseAll();
+  // The program stops at a failure (an error it does not trap, Ctrl-Break): every
+  // rewrite still open is unfinished and is dropped when closed, so its old file stays.
+  void AbandonRewrites();
   // The lowest free channel number (FREEFILE); Too many files when none is free.
   int FreeChannel() const;
   // True when the channel is open.
@@ -100,7 +103,8 @@ class Dos {
 
   // --- Names ---
   // Deletes the files that match a name or wildcard (KILL); File not found when none
-  // does, File already open when one of them is open.
+  // does, File already open when one of them is open, Path/File access error when one
+  // of them is read-only (it stays; the others go).
   void Delete(std::string_view pattern);
   // True when a file of that name exists (no wildcards).
   bool Exists(std::string_view name);

@@ -55,21 +55,27 @@ std::vector<DirEntry> Drive::Entries(const fs::path& host_dir) const {
   struct stat dir {};
   if (::stat(host_dir.c_str(), &dir) != 0) return {};
   const int64_t modified_ns = static_cast<int64_t>(dir.st_mtim.tv_sec) * 1'000'000'000 + dir.st_mtim.tv_nsec;
+  // The change time too: a host tool that puts the modification time back after
+  // changing the folder (an archiver, a copy that keeps times) cannot set it.
+  const int64_t changed_ns = static_cast<int64_t>(dir.st_ctim.tv_sec) * 1'000'000'000 + dir.st_ctim.tv_nsec;
   const std::string key = host_dir.string();
   auto cached = listings_.find(key);
   std::vector<DirEntry> out;
   if (cached != listings_.end() && cached->second.modified_ns == modified_ns &&
-      cached->second.inode == static_cast<uint64_t>(dir.st_ino)) {
+      cached->second.changed_ns == changed_ns && cached->second.inode == static_cast<uint64_t>(dir.st_ino)) {
     // Sizes and times of files change without the folder changing: the callers read
     // those afresh for the entries they use (Refreshed).
     return cached->second.entries;
   }
-  out = ListHost(host_dir);
+  bool holds_links = false;
+  out = ListHost(host_dir, holds_links);
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const int64_t now_ns = static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-  if (now_ns - modified_ns > kSettledNs) {
-    listings_[key] = CachedListing{modified_ns, static_cast<uint64_t>(dir.st_ino), out};
+  // A link's target can change (or leave the drive) without this folder changing, so a
+  // folder that holds links is listed afresh each time.
+  if (!holds_links && now_ns - std::max(modified_ns, changed_ns) > kSettledNs) {
+    listings_[key] = CachedListing{modified_ns, changed_ns, static_cast<uint64_t>(dir.st_ino), out};
   } else {
     listings_.erase(key);
   }
@@ -85,7 +91,7 @@ DirEntry Drive::Refreshed(DirEntry e) {
   return e;
 }
 
-std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir) const {
+std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir, bool& holds_links) const {
   struct HostName {
     std::string name;
     fs::path path;
@@ -122,6 +128,13 @@ std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir) const {
     if (!cut || dosname::IsDevice(*cut) || taken.count(*cut) != 0) continue;
     fs::file_type type = h.type;
     if (type == fs::file_type::unknown) continue;  // a device, a pipe, a socket
+    if (type == fs::file_type::none) {
+      // A folder listing that does not tell the type: a link must still be seen as one.
+      struct stat lst {};
+      if (::lstat(h.path.c_str(), &lst) != 0) continue;
+      if (S_ISLNK(lst.st_mode)) type = fs::file_type::symlink;
+    }
+    if (type == fs::file_type::symlink) holds_links = true;
     if (type == fs::file_type::symlink || type == fs::file_type::none) {
       std::error_code lec;
       if (type == fs::file_type::symlink) {
@@ -296,6 +309,9 @@ void Drive::WriteWhole(const Place& place, std::string_view bytes) {
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   if (place.read_only()) Fail(ErrorCode::kPathFileAccessError);
   const fs::path target = place.HostPath();
+  // A host object that DOS does not see (a link leading off the drive) is not replaced.
+  struct stat hidden {};
+  if (!place.entry && ::lstat(target.c_str(), &hidden) == 0) Fail(ErrorCode::kPathFileAccessError);
   const fs::path side = SidePath(target);
   // A stale side file is replaced, never followed.
   ::unlink(side.c_str());

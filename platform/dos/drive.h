@@ -96,14 +96,17 @@ class Drive {
  private:
   Place Walk(std::string_view name, bool wildcards, bool whole_is_directory) const;
 
-  // Listings of host folders, kept while the folder's modification time says that
-  // nothing was added, removed or renamed in it since (see Entries).
+  // Listings of host folders, kept while the folder's modification and change times say
+  // that nothing was added, removed or renamed in it since (see Entries).
   struct CachedListing {
     int64_t modified_ns = 0;
+    int64_t changed_ns = 0;
     uint64_t inode = 0;
     std::vector<DirEntry> entries;
   };
-  std::vector<DirEntry> ListHost(const std::filesystem::path& host_dir) const;
+  // The entries of a host folder; `holds_links` is set when any of its host names is a
+  // link.
+  std::vector<DirEntry> ListHost(const std::filesystem::path& host_dir, bool& holds_links) const;
   // The entry with its size and time read again from the host.
   static DirEntry Refreshed(DirEntry e);
 

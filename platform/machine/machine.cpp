@@ -23,6 +23,7 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   });
   keyboard_->SetBreakHandler([this] {
     // Ctrl-Break ends the program as at an error.
+    dos_->AbandonRewrites();
     if (screen_->cursor_column() != 1 || screen_->wrap_pending()) console_->NewLine();
     console_->PrintLine("*Break*");
     console_->PrintLine("Hit any key to return to system");
@@ -63,6 +64,7 @@ void Machine::Out(uint16_t port, uint8_t value) {
 void Machine::End(int exit_code) { throw ProgramEnd{exit_code, ""}; }
 
 void Machine::ReportError(const RuntimeError& error) {
+  dos_->AbandonRewrites();
   // The failing address: the program's code segment and an offset that is the same on
   // every run of the same program, files and input.
   char address[16];

@@ -91,6 +91,49 @@ TEST_F(ResolveTest, NamesThatWouldLeaveTheDriveGetTheClassicError) {
   }
 }
 
+TEST_F(ResolveTest, OpeningAndResolvingRefuseTheSameWaysOut) {
+  Write("file.txt", "x");
+  Write("Sub/inner.txt", "y");
+  const int kBadFileName = 64, kPathNotFound = 76, kDeviceUnavailable = 68, kOpened = 0;
+  struct Case {
+    const char* name;
+    int resolve;  // Resolve's error (0: none)
+    int open;     // Open for input's error (0: opened)
+  };
+  const Case cases[] = {
+      {"C:\\..\\..\\FILE.TXT", 0, kOpened},
+      {"Sub\\..\\..\\file.txt", 0, kOpened},
+      {"c:/file.txt", kBadFileName, kBadFileName},
+      {"\\etc\\passwd", kPathNotFound, kPathNotFound},
+      {"..\\..\\tmp\\x", kPathNotFound, kPathNotFound},
+      {"Z:", kPathNotFound, kPathNotFound},
+      {"@:x", kBadFileName, kBadFileName},
+      {"CON:.TXT", kBadFileName, kBadFileName},
+      {"CON.TXT:", kDeviceUnavailable, kDeviceUnavailable},
+      {"CLOCK$", kDeviceUnavailable, kDeviceUnavailable},
+      {"LPT1.DAT", kDeviceUnavailable, kDeviceUnavailable},
+      {"aux.", kDeviceUnavailable, kDeviceUnavailable},
+      {"sub\\prn.x", kDeviceUnavailable, kDeviceUnavailable},
+      {"NUL.TXT", kDeviceUnavailable, kOpened},
+      {"SUB\\NUL", kDeviceUnavailable, kOpened},
+      {"nul:", kDeviceUnavailable, kOpened},
+      {"NUL\\X", kPathNotFound, kPathNotFound},
+      {"FILE .TXT", kBadFileName, kBadFileName},
+      {"very long.txt", kBadFileName, kBadFileName},
+      {"a|b", kBadFileName, kBadFileName},
+      {"a<b", kBadFileName, kBadFileName},
+      {"a>b", kBadFileName, kBadFileName},
+      {"a\"b", kBadFileName, kBadFileName},
+      {"a+b", kBadFileName, kBadFileName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { dos().Resolve(c.name, true); }), c.resolve) << c.name;
+    EXPECT_EQ(ErrorOf([&] { dos().Open(c.name, OpenMode::kInput, 1); }), c.open) << c.name;
+    dos().CloseAll();
+  }
+  EXPECT_EQ(HostNames(), "Sub\nfile.txt\n");
+}
+
 TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
   const std::filesystem::path outside = root().string() + "_outside";
   std::filesystem::create_directories(outside);
@@ -107,6 +150,12 @@ TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
   // Writing there must not go through the link either.
   EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kOutput, 1); }), 75);
   EXPECT_EQ(ErrorOf([&] { dos().Open("SECRET.TXT", OpenMode::kBinary, 2); }), 75);
+  // Nor is its host path handed out, for a stream to open.
+  EXPECT_EQ(ErrorOf([&] { dos().Resolve("SECRET.TXT", true); }), 75);
+  EXPECT_EQ(ErrorOf([&] { dos().Resolve("secret.txt", false); }), 75);
+  // Nor is the link replaced by a whole-file write.
+  EXPECT_EQ(ErrorOf([&] { dos().WriteWholeFile("SECRET.TXT", "new"); }), 75);
+  EXPECT_TRUE(std::filesystem::is_symlink(root() / "SECRET.TXT"));
   dos().CloseAll();
   std::ifstream in(outside / "secret.txt");
   std::string text;

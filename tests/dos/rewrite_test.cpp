@@ -101,5 +101,57 @@ TEST_F(ReadOnlyTest, AReadOnlyFileIsNeitherRewrittenNorAppendedButCanStillBeRead
   EXPECT_EQ(HostNames(), "KEEP.DAT\n");
 }
 
+TEST_F(ReadOnlyTest, AReadOnlyFileIsNotDeleted) {
+  Write("KEEP.DAT", "old data\r\n");
+  Write("GONE.DAT", "x");
+  std::filesystem::permissions(root() / "KEEP.DAT", std::filesystem::perms::owner_read);
+  EXPECT_EQ(ErrorOf([&] { dos().Delete("KEEP.DAT"); }), 75);
+  EXPECT_EQ(ErrorOf([&] { dos().Delete("*.DAT"); }), 75);
+  EXPECT_EQ(Read("KEEP.DAT"), "old data\r\n");
+  EXPECT_EQ(HostNames(), "KEEP.DAT\n");
+}
+
+}  // namespace
+}  // namespace platform
+
+#include "platform/host/run.h"
+
+namespace platform {
+namespace {
+
+class RewriteEndTest : public DriveTest {};
+
+// A program that stops in the middle of a rewrite (a run-time error, Ctrl-Break) has
+// not finished its file, so the old one stays; one that ends normally with the file
+// still open has, and DOS closes it for it.
+TEST_F(RewriteEndTest, AProgramThatStopsInTheMiddleOfARewriteKeepsTheOldFile) {
+  enum class Ending { kError, kBreak, kNormal };
+  struct Case {
+    Ending ending;
+    const char* script;
+    const char* file_after;
+  };
+  const Case cases[] = {
+      {Ending::kError, "key Enter\n", "1\r\n10\r\n\"Anna\",250\r\n"},
+      {Ending::kBreak, "key Break\nkey Enter\n", "1\r\n10\r\n\"Anna\",250\r\n"},
+      {Ending::kNormal, "", "1\r\n"},
+  };
+  for (const Case& c : cases) {
+    Write("moxu2.dat", kOldScores);
+    host::HostOptions options;
+    options.drive = root().string();
+    options.script_text = c.script;
+    host::RunHeadless(options, {"rewritetest", "REWRITETEST"}, [&](Machine& m) {
+      m.dos().Open("MOXU2.DAT", OpenMode::kOutput, 1);
+      m.dos().PrintLine(1, "1");
+      if (c.ending == Ending::kError) Fail(ErrorCode::kOverflow);
+      if (c.ending == Ending::kBreak) m.keyboard().WaitKey();
+      m.End(0);
+    });
+    EXPECT_EQ(Read("moxu2.dat"), c.file_after) << static_cast<int>(c.ending);
+    EXPECT_EQ(HostNames(), "moxu2.dat\n") << static_cast<int>(c.ending);
+  }
+}
+
 }  // namespace
 }  // namespace platform
