@@ -1,0 +1,195 @@
+// The text-to-speech converter on a long text: a 10,000-word text read, echoed, looked up
+// and joined into OUT.WAV, run in-process on the headless machine. Once with a small voice
+// made here byte by byte, once with the real voice that pronola/prepare makes.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host/run.h"
+#include "pronola/pronola.h"
+#include "pronola/wave.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTextWords = 10000;
+constexpr int kSampleRate = 22050;
+
+// The words of the text and their pronunciations (the small voice's dictionary lines);
+// the numbers of the text are spelled out with TWO, FIVE and TWENTY.
+const std::vector<std::pair<std::string, std::string>> kWords = {
+    {"HELLO", "HH AH0 L OW1"}, {"WORLD", "W ER1 L D"}, {"I", "AY1"},       {"HAVE", "HH AE1 V"},
+    {"APPLES", "AE1 P AH0 L Z"}, {"READ", "R IY1 D"}, {"ME", "M IY1"},     {"CAT", "K AE1 T"},
+    {"DOG", "D AO1 G"},        {"ZOO", "Z UW1"},     {"CAB", "K AE1 B"},   {"TWO", "T UW1"},
+    {"FIVE", "F AY1 V"},       {"TWENTY", "T W EH1 N T IY0"},
+};
+const std::vector<std::string> kNumbers = {"25", "2", "22", "5"};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The text: kTextWords words in lines of twelve, every seventeenth a number, with commas
+// and full stops, lines ended by CR LF.
+std::string BenchText() {
+  std::string text;
+  size_t next_word = 0;
+  for (int i = 1; i <= kTextWords; ++i) {
+    std::string word;
+    if (i % 17 == 0) {
+      word = kNumbers[static_cast<size_t>(i / 17) % kNumbers.size()];
+    } else {
+      // The spelled-out number words are left to the numbers.
+      word = kWords[next_word % (kWords.size() - 3)].first;
+      ++next_word;
+    }
+    if (i % 12 == 1) {
+      text += word.substr(0, 1);
+      for (size_t k = 1; k < word.size(); ++k) text += static_cast<char>(word[k] - 'A' + 'a');
+    } else {
+      for (char c : word) text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (i % 12 == 0 || i == kTextWords) {
+      text += ".\r\n";
+    } else {
+      text += i % 5 == 0 ? ", " : " ";
+    }
+  }
+  return text;
+}
+
+// A 44-byte wave header for unsigned 8-bit mono at 22050 Hz.
+std::string ClipHeader(uint32_t data_bytes) {
+  const auto header = pronola::OutputWaveHeader(data_bytes);
+  return std::string(header.begin(), header.end());
+}
+
+// A temporary working folder for the converter, removed with the object.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& name)
+      : root_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  ~BenchFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  const fs::path& root() const { return root_; }
+
+  // The small voice: every one-letter and two-letter dictionary file (those of the words
+  // holding their lines), one 2000-sample recording for each phoneme group, the two
+  // configuration files.
+  void MakeSmallVoice() const {
+    fs::create_directories(root_ / "WAVE");
+    for (char a = 'A'; a <= 'Z'; ++a) {
+      fs::create_directories(root_ / "DICT" / std::string(1, a));
+      std::string single;
+      for (const auto& [word, phonemes] : kWords) {
+        if (word.size() == 1 && word[0] == a) single += word + "  " + phonemes + "\r\n";
+      }
+      WriteFile(root_ / "DICT" / (std::string(1, a) + ".DAT"), single);
+      for (char b = 'A'; b <= 'Z'; ++b) {
+        std::string pair;
+        for (const auto& [word, phonemes] : kWords) {
+          if (word.size() > 1 && word[0] == a && word[1] == b) pair += word + "  " + phonemes + "\r\n";
+        }
+        WriteFile(root_ / "DICT" / std::string(1, a) / (std::string(1, b) + ".DAT"), pair);
+      }
+    }
+    constexpr uint32_t kClipSamples = 2000;
+    int clip_number = 0;
+    for (const auto& [word, phonemes] : kWords) {
+      for (const pronola::PhonemeGroup& g : pronola::SplitPhonemeGroups(phonemes)) {
+        if (g.group.empty()) continue;
+        const fs::path clip = root_ / "WAVE" / (g.stress_prefix + g.group + ".WAV");
+        if (fs::exists(clip)) continue;
+        ++clip_number;
+        std::string samples(kClipSamples, '\0');
+        for (uint32_t j = 0; j < kClipSamples; ++j) samples[j] = static_cast<char>((clip_number * 61 + j) % 256);
+        WriteFile(clip, ClipHeader(kClipSamples) + samples);
+      }
+    }
+    WriteFile(root_ / "READ.INI", "1\r\n");
+    WriteFile(root_ / "ZELT.INI", "1\r\n");
+  }
+
+ private:
+  fs::path root_;
+};
+
+// Speaks TEXT.TXT of `folder` once each iteration and reports words a second and how
+// many seconds of speech the text became.
+void SpeakText(benchmark::State& state, const BenchFolder& folder) {
+  platform::host::HostOptions options;
+  options.drive = folder.root().string();
+  options.arguments = {"TEXT.TXT"};
+  options.max_seconds = 24 * 3600;
+  const fs::path out = folder.root() / "OUT.WAV";
+  uintmax_t wave_bytes = 0;
+  for (auto _ : state) {
+    fs::remove(out);
+    const auto result = platform::host::RunHeadless(options, {"pronola", "PRONOLA"}, [](platform::Machine& machine) {
+      pronola::Pronola program(machine);
+      program.SpeakMain();
+    });
+    if (result.exit_code != 0 || !fs::exists(out)) {
+      state.SkipWithError(("pronola made no OUT.WAV (exit code " + std::to_string(result.exit_code) + ") " +
+                           result.message).c_str());
+      return;
+    }
+    wave_bytes = fs::file_size(out);
+  }
+  state.counters["words_per_second"] =
+      benchmark::Counter(static_cast<double>(kTextWords) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  state.counters["speech_seconds"] = static_cast<double>(wave_bytes - 44) / kSampleRate;
+}
+
+void BM_PronolaSmallVoice(benchmark::State& state) {
+  BenchFolder folder("pronola-bench");
+  folder.MakeSmallVoice();
+  WriteFile(folder.root() / "TEXT.TXT", BenchText());
+  SpeakText(state, folder);
+}
+
+// The voice pronola/prepare makes (the same folder the tests prepare, so that it is made
+// once), copied into a temporary folder so that nothing else's files are touched. The
+// text is also left as pronola-bench.txt in the build folder, to compare with
+// `espeak-ng -w out.wav -f build/pronola-bench.txt`.
+void BM_PronolaRealVoice(benchmark::State& state) {
+  const fs::path voice = PRONOLA_VOICE_DIR;
+  const std::string prepare = std::string("'") + PRONOLA_PREPARE + "' '" + voice.string() + "' >/dev/null 2>&1";
+  if (std::system(prepare.c_str()) != 0) {
+    state.SkipWithError("pronola/prepare failed: espeak-ng, sox, node or the dictionary package (scripts/setup) is missing");
+    return;
+  }
+  BenchFolder folder("pronola-bench-voice");
+  fs::copy(voice / "DICT", folder.root() / "DICT", fs::copy_options::recursive);
+  fs::copy(voice / "WAVE", folder.root() / "WAVE", fs::copy_options::recursive);
+  fs::copy_file(voice / "READ.INI", folder.root() / "READ.INI");
+  fs::copy_file(voice / "ZELT.INI", folder.root() / "ZELT.INI");
+  const std::string text = BenchText();
+  WriteFile(folder.root() / "TEXT.TXT", text);
+  WriteFile(PRONOLA_BENCH_TEXT, text);
+  state.SetLabel("compare: espeak-ng -w out.wav -f " PRONOLA_BENCH_TEXT);
+  SpeakText(state, folder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PronolaSmallVoice)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PronolaRealVoice)->Unit(benchmark::kMillisecond)->UseRealTime();
