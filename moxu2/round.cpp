@@ -71,6 +71,25 @@ int16_t Clamp(int16_t value, int16_t high) {
   return value;
 }
 
+// One move of a player or a ghost: a step onto the neighbour on the side of its
+// direction when that is open; against a wall it stops (direction 0). Either way it is
+// then kept within the level: stepping out over an open edge leaves it on the edge cell.
+void MoveActor(const Board& board, int16_t& direction, int16_t& x, int16_t& y) {
+  if (direction != kStill) {
+    int16_t nx = x;
+    int16_t ny = y;
+    Step(direction, nx, ny);
+    if (IsWall(board.At(nx, ny))) {
+      direction = kStill;
+    } else {
+      x = nx;
+      y = ny;
+    }
+  }
+  x = Clamp(x, board.width);
+  y = Clamp(y, board.height);
+}
+
 }  // namespace
 
 void Moxu2::PlayTune(int tune) { m_.speaker().Play(kTunes[tune - 1]); }
@@ -163,21 +182,8 @@ void Moxu2::PlayerTurn(int p) {
   if (player.direction >= kRight && player.direction <= kUp) {
     player.sprite = static_cast<int16_t>(4 * (p - 1) + player.direction);
   }
-  if (player.direction != kStill) {
-    int16_t nx = x;
-    int16_t ny = y;
-    Step(player.direction, nx, ny);
-    if (IsWall(board_.At(nx, ny))) {
-      // It stops, still showing the face of the way it was going.
-      player.direction = kStill;
-    } else {
-      player.x = nx;
-      player.y = ny;
-    }
-  }
-  // Stepping out over an open edge keeps the player on the edge cell.
-  player.x = Clamp(player.x, board_.width);
-  player.y = Clamp(player.y, board_.height);
+  // A player that stops keeps showing the face of the way it was going.
+  MoveActor(board_, player.direction, player.x, player.y);
   DrawCell(player.x, player.y, player.sprite);
 
   if (board_.At(player.x, player.y) == kDot) {
@@ -260,19 +266,7 @@ void Moxu2::MoveGhosts() {
     // Ghosts never change the board: what lies under them shows again.
     DrawCell(x, y, board_.At(x, y));
     if (ghost.active == 0) continue;
-    if (ghost.direction != kStill) {
-      int16_t nx = x;
-      int16_t ny = y;
-      Step(ghost.direction, nx, ny);
-      if (IsWall(board_.At(nx, ny))) {
-        ghost.direction = kStill;
-      } else {
-        ghost.x = nx;
-        ghost.y = ny;
-      }
-    }
-    ghost.x = Clamp(ghost.x, board_.width);
-    ghost.y = Clamp(ghost.y, board_.height);
+    MoveActor(board_, ghost.direction, ghost.x, ghost.y);
     DrawCell(ghost.x, ghost.y, ghost.type == 1 ? kGhost1Start : kGhost2Start);
     for (int q = 1; q <= player_count_; ++q) {
       PlayerState& player = this->player(q);
