@@ -61,6 +61,10 @@ void Machine::Out(uint16_t port, uint8_t value) {
   ports_.Out(port, value);
 }
 
+void Machine::ChargeWork(uint64_t operations, uint64_t real_operations) {
+  clock_.ChargeNs(operations * cost::kProgramOpNs + real_operations * cost::kProgramRealOpNs);
+}
+
 void Machine::End(int exit_code) { throw ProgramEnd{exit_code, ""}; }
 
 void Machine::ReportError(const RuntimeError& error) {

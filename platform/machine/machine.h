@@ -79,6 +79,9 @@ class Machine {
   // IN and OUT.
   uint8_t In(uint16_t port);
   void Out(uint16_t port, uint8_t value);
+  // Charges the program's own computing: `operations` elementary operations on pixels or
+  // integers and `real_operations` on real numbers, at the costs of a PC of the period.
+  void ChargeWork(uint64_t operations, uint64_t real_operations = 0);
 
   // Ends the program through the platform's end of program with this exit code.
   [[noreturn]] void End(int exit_code = 0);
