@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::host {
@@ -21,6 +22,15 @@ struct HostOptions {
   std::optional<std::string> drive;        // --drive=DIR
   std::vector<std::string> arguments;      // the command tail's words
 };
+
+// The longest stretch of emulated time that an option or a script line may name, in
+// seconds (about 31 years): the clock counts microseconds in 64 bits.
+inline constexpr double kMaxRunSeconds = 1e9;
+
+// A number of seconds as an option or a script line gives it: a decimal number (an
+// exponent allowed) from 0 to kMaxRunSeconds; nullopt for anything else (inf, nan,
+// 1e300, hexadecimal, trailing characters).
+std::optional<double> ParseSeconds(std::string_view text);
 
 // Parses argv; returns an error text for a malformed or unknown option.
 std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostOptions& out);
