@@ -15,8 +15,6 @@
 #include "platform/machine/memory.h"
 #include "platform/video/screen.h"
 
-extern char** environ;
-
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -45,9 +43,11 @@ uint16_t ReadLe16(std::string_view bytes, size_t at) {
 }  // namespace
 
 Dos::Dos(Clock& clock, Memory& memory, Console& console, fs::path drive)
-    : clock_(clock), memory_(memory), console_(console), drive_(std::move(drive)) {
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) environment_.emplace_back(*e);
-}
+    : clock_(clock),
+      memory_(memory),
+      console_(console),
+      drive_(std::move(drive)),
+      environment_{"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS", "PROMPT=$P$G"} {}
 
 Dos::~Dos() {
   shutting_down_ = true;

@@ -41,7 +41,8 @@ class Dos {
   // The longest line the command interpreter takes after "/C ".
   static constexpr size_t kMaxShellLine = 124;
 
-  // DOS on the drive that is the host folder `drive`, with the host's environment.
+  // DOS on the drive that is the host folder `drive`, with the environment a DOS PC
+  // starts with: COMSPEC=C:\COMMAND.COM, PATH=C:\DOS and PROMPT=$P$G.
   Dos(Clock& clock, Memory& memory, Console& console, std::filesystem::path drive);
   // Closes whatever is still open (a complete rewrite still replaces its file).
   ~Dos();
@@ -149,7 +150,7 @@ class Dos {
   std::string Environment(std::string_view name) const;
   // Every environment entry "NAME=value", in order (ENVIRON$(n)).
   const std::vector<std::string>& EnvironmentEntries() const { return environment_; }
-  // Replaces the environment (the host's is taken at start).
+  // Replaces the environment.
   void SetEnvironment(std::vector<std::string> entries) { environment_ = std::move(entries); }
   // The command tail as DOS hands it to the program.
   const std::string& CommandTail() const { return command_tail_; }

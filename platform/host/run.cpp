@@ -1,6 +1,7 @@
 #include "platform/host/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -35,6 +36,8 @@ MachineSettings SettingsFor(const HostOptions& options, const ProgramInfo& info,
   s.time_of_day_s = options.time_of_day_s.value_or(default_time);
   s.drive = options.drive.value_or(".");
   s.command_tail = JoinTail(options.arguments);
+  // Of the host's environment only BLASTER reaches DOS, as it stands.
+  if (const char* blaster = std::getenv("BLASTER")) s.blaster = blaster;
   return s;
 }
 

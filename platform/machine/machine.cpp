@@ -17,6 +17,11 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   console_ = std::make_unique<Console>(clock_, *screen_, *keyboard_, *speaker_);
   dos_ = std::make_unique<Dos>(clock_, memory_, *console_, settings_.drive);
   dos_->SetCommandTail(settings_.command_tail);
+  if (settings_.blaster) {
+    std::vector<std::string> environment = dos_->EnvironmentEntries();
+    environment.push_back("BLASTER=" + *settings_.blaster);
+    dos_->SetEnvironment(std::move(environment));
+  }
 
   keyboard_->SetIdleHandler([this](std::optional<uint64_t> deadline_us) {
     if (host_ != nullptr) host_->OnIdle(deadline_us);

@@ -3,6 +3,9 @@
 #include "dos_fixture.h"
 #include "platform/host/run.h"
 
+#include <cstdlib>
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -152,6 +155,58 @@ TEST_F(ShellTest, SetChangesOnlyTheInterpretersOwnCopyOfTheEnvironment) {
   const auto r = Run("", "type set blaster=A220 I5 D1\nkey Enter\ntype set\nkey Enter\ntype exit\nkey Enter\n",
                      {"PATH=C:\\DOS"});
   EXPECT_NE(r.transcript.find("C:\\>set\nPATH=C:\\DOS\nBLASTER=A220 I5 D1\n"), std::string::npos) << r.transcript;
+}
+
+// Sets a host variable for the life of the object, and puts the old value back.
+class HostVariable {
+ public:
+  HostVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~HostVariable() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(ShellTest, SetShowsWhatADosPcHoldsAndNoOtherHostVariable) {
+  const HostVariable secret("PFIX_SECRET_TOKEN", "hunter2");
+  const HostVariable comspec("COMSPEC", "/bin/sh");
+  const HostVariable prompt("PROMPT", "host$ ");
+  struct Case {
+    const char* blaster;  // the host's BLASTER; nullptr: unset
+    const char* shown;
+  };
+  const Case cases[] = {
+      {nullptr, "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\n"},
+      {"", "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\nBLASTER=\n"},
+      {"A220 I7 D1 T4", "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\nBLASTER=A220 I7 D1 T4\n"},
+  };
+  for (const Case& c : cases) {
+    const HostVariable blaster("BLASTER", c.blaster);
+    host::HostOptions options;
+    options.drive = root().string();
+    options.script_text = "";
+    const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
+      m.dos().Shell("SET");
+      // The program itself is started with the same environment.
+      m.console().PrintLine(m.dos().Environment("BLASTER"));
+    });
+    EXPECT_EQ(r.transcript, std::string(c.shown) + (c.blaster ? c.blaster : "") + "\n")
+        << (c.blaster ? c.blaster : "(unset)");
+  }
 }
 
 TEST_F(ShellTest, CdChangesTheDirectoryThatTheProgramSeesToo) {
