@@ -134,7 +134,9 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
         if (!WriteText(file, ScreenText(machine.screen()))) std::cerr << "cannot write " << file << "\n";
       });
   HeadlessHost host(has_script ? &script : nullptr);
-  host.machine_keyboard_waiting_ = [&machine] { return machine.keyboard().KeyWaiting(); };
+  host.machine_keyboard_waiting_ = [&machine] {
+    return machine.keyboard().KeyWaiting() || machine.keyboard().break_pending();
+  };
   machine.SetHost(&host);
   uint64_t limit_event = 0;
   if (options.max_seconds) {

@@ -233,6 +233,37 @@ TEST_F(ShellTest, DelOfEverythingAsksFirst) {
   EXPECT_FALSE(HostExists("a.txt"));
 }
 
+TEST_F(ShellTest, CtrlBreakAtThePromptCancelsTheLineAndPromptsAgain) {
+  const auto r = Run("", "idle\ntype dir\nidle\nkey Break\nidle\ntype echo hi\nkey Enter\nidle\ntype exit\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.transcript, "C:\\>^C\nC:\\>echo hi\nhi\n\nC:\\>exit\nback in the program\n");
+  EXPECT_NE(r.screen_text.find("C:\\>dir^C\nC:\\>echo hi\n"), std::string::npos) << r.screen_text;
+}
+
+TEST_F(ShellTest, CtrlBreakAtDelsQuestionDeletesNothingAndTheProgramGoesOn) {
+  Write("a.txt", "a");
+  const auto r = Run("DEL *.*", "idle\nkey Break\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.transcript, "All files in directory will be deleted!\nAre you sure (Y/N)?^C\nback in the program\n");
+  EXPECT_TRUE(HostExists("a.txt"));
+}
+
+TEST_F(ShellTest, CtrlBreakDuringACommandCancelsItAndTheProgramGoesOn) {
+  Write("big.txt", std::string(100000, 'x'));
+  host::HostOptions options;
+  options.drive = root().string();
+  options.script_text = "key Break\nidle\nkey k\n";
+  std::string key;
+  const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
+    m.dos().Shell("TYPE BIG.TXT");
+    m.console().PrintLine("back in the program");
+    key = m.keyboard().ReadKey();
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.transcript, "^C\nback in the program\n");
+  EXPECT_EQ(key, "k");
+}
+
 TEST_F(ShellTest, ClsClearsTheScreen) {
   host::HostOptions options;
   options.drive = root().string();
