@@ -115,17 +115,14 @@ std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir, bool& holds_link
     }
     ::closedir(dir);
   }
-  // Byte order puts an upper-case host name before its lower-case twin, so that the
-  // name DOS itself would have created is the one it sees.
   std::sort(host_names.begin(), host_names.end(),
             [](const HostName& a, const HostName& b) { return a.name < b.name; });
   std::vector<DirEntry> out;
-  std::set<std::string> taken;
   for (const HostName& h : host_names) {
     // Dot files are the host's own (and the drive's side files of a rewrite).
     if (h.name.empty() || h.name.front() == '.') continue;
     auto cut = dosname::Cut83(UpperCase(h.name));
-    if (!cut || dosname::IsDevice(*cut) || taken.count(*cut) != 0) continue;
+    if (!cut || dosname::IsDevice(*cut)) continue;
     fs::file_type type = h.type;
     if (type == fs::file_type::unknown) continue;  // a device, a pipe, a socket
     if (type == fs::file_type::none) {
@@ -150,7 +147,6 @@ std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir, bool& holds_link
     }
     const bool directory = type == fs::file_type::directory;
     if (!directory && type != fs::file_type::regular) continue;
-    taken.insert(*cut);
     DirEntry e;
     e.name83 = *cut;
     e.host = h.path;
@@ -158,8 +154,33 @@ std::vector<DirEntry> Drive::ListHost(const fs::path& host_dir, bool& holds_link
     // Sizes and times are read when an entry is used (Refreshed).
     out.push_back(std::move(e));
   }
-  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name83 < b.name83; });
+  GiveOwnNames(out);
   return out;
+}
+
+void Drive::GiveOwnNames(std::vector<DirEntry>& entries) {
+  // Each host file gets a DOS name of its own, the same on every run. Of host names that
+  // cut to the same 8.3 name, one that is that name already keeps it (DOS made it), else
+  // the first in byte order (an upper-case name before its lower-case twin); the others
+  // take the lowest numeric tail that no entry has ("LONGFI~1.TXT").
+  std::stable_sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    return (a.host.filename() == a.name83) > (b.host.filename() == b.name83);
+  });
+  std::set<std::string> taken;
+  std::vector<DirEntry*> sharing;
+  for (DirEntry& e : entries) {
+    if (!taken.insert(e.name83).second) sharing.push_back(&e);
+  }
+  for (DirEntry* e : sharing) {
+    for (int n = 1;; ++n) {
+      std::string tailed = dosname::WithNumericTail(e->name83, n);
+      if (taken.insert(tailed).second) {
+        e->name83 = std::move(tailed);
+        break;
+      }
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name83 < b.name83; });
 }
 
 Place Drive::Walk(std::string_view name, bool wildcards, bool whole_is_directory) const {

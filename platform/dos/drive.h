@@ -1,8 +1,9 @@
 #pragma once
 // The drive C: a host folder in which DOS names are looked up. Every name stays inside
 // it: ".." at the root stays at the root, links that lead out of it are not followed,
-// and a host file is seen under its 8.3 form (upper case, cut as DOS cuts) or not at
-// all. The drive also keeps the current directory and the free space.
+// and a host file is seen under its 8.3 form (upper case, cut as DOS cuts; a second host
+// name of the same form with a numeric tail, "LONGFI~1.TXT") or, when DOS cannot name it,
+// not at all. The drive also keeps the current directory and the free space.
 
 #include <cstdint>
 #include <ctime>
@@ -107,6 +108,9 @@ class Drive {
   // The entries of a host folder; `holds_links` is set when any of its host names is a
   // link.
   std::vector<DirEntry> ListHost(const std::filesystem::path& host_dir, bool& holds_links) const;
+  // Gives every entry a DOS name of its own (their 8.3 cuts may be shared), and sorts
+  // them by it.
+  static void GiveOwnNames(std::vector<DirEntry>& entries);
   // The entry with its size and time read again from the host.
   static DirEntry Refreshed(DirEntry e);
 
