@@ -140,6 +140,7 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder) {
   options.max_seconds = 24 * 3600;
   const fs::path out = folder.root() / "OUT.WAV";
   uintmax_t wave_bytes = 0;
+  uint64_t emulated_us = 0;
   for (auto _ : state) {
     fs::remove(out);
     const auto result = platform::host::RunHeadless(options, {"pronola", "PRONOLA"}, [](platform::Machine& machine) {
@@ -152,11 +153,14 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder) {
       return;
     }
     wave_bytes = fs::file_size(out);
+    emulated_us = result.emulated_us;
   }
   state.counters["words_per_second"] =
       benchmark::Counter(static_cast<double>(kTextWords) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
   state.counters["speech_seconds"] = static_cast<double>(wave_bytes - 44) / kSampleRate;
+  // How long the run takes on the emulated PC, and so in the window.
+  state.counters["emulated_seconds"] = static_cast<double>(emulated_us) / 1e6;
 }
 
 void BM_PronolaSmallVoice(benchmark::State& state) {

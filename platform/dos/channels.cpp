@@ -40,6 +40,10 @@ Dos::BusyScope::BusyScope(Dos& dos) : dos_(dos) {
   if (!dos_.shutting_down_) dos_.clock_.ChargeNs(cost::kDosCallNs);
 }
 
+void Dos::ChargeBuffered() {
+  if (!shutting_down_) clock_.ChargeNs(cost::kBufferedFileNs);
+}
+
 Dos::Channel& Dos::Chan(int channel) {
   if (channel < 1 || channel > kMaxChannel) Fail(ErrorCode::kBadFileNumber);
   auto it = channels_.find(channel);
@@ -204,7 +208,7 @@ int Dos::FreeChannel() const {
 bool Dos::IsOpen(int channel) const { return channels_.count(channel) != 0; }
 
 void Dos::Print(int channel, std::string_view text) {
-  BusyScope busy(*this);
+  ChargeBuffered();
   Channel& c = ChanFor(channel, false, true);
   if (c.mode == OpenMode::kBinary) Fail(ErrorCode::kBadFileMode);
   if (c.nul || text.empty()) return;
@@ -215,7 +219,10 @@ void Dos::Print(int channel, std::string_view text) {
     throw;
   }
   c.buffer.append(text);
-  if (c.buffer.size() >= kOutputBufferBytes) Flush(c);
+  if (c.buffer.size() >= kOutputBufferBytes) {
+    BusyScope busy(*this);
+    Flush(c);
+  }
 }
 
 void Dos::PrintLine(int channel, std::string_view text) {
@@ -225,11 +232,13 @@ void Dos::PrintLine(int channel, std::string_view text) {
 }
 
 bool Dos::Eof(int channel) {
-  BusyScope busy(*this);
   Channel& c = Chan(channel);
   if (c.mode == OpenMode::kOutput || c.mode == OpenMode::kAppend) Fail(ErrorCode::kBadFileMode);
-  if (c.nul) return true;
-  if (c.mode == OpenMode::kInput) return Peek(c) < 0;
+  if (c.nul || c.mode == OpenMode::kInput) {
+    ChargeBuffered();
+    return c.nul || Peek(c) < 0;
+  }
+  BusyScope busy(*this);
   return c.position >= HostLength(c.fd);
 }
 

@@ -198,6 +198,8 @@ class Dos {
   struct Handle;
   class BusyScope;
 
+  // Charges the time of a read or write that a channel's buffer serves.
+  void ChargeBuffered();
   Channel& Chan(int channel);
   Channel& ChanFor(int channel, bool read, bool write);
   void Flush(Channel& c);

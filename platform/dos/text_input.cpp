@@ -112,7 +112,9 @@ int Dos::Peek(Channel& c) {
   if (c.nul) return -1;
   if (c.next >= c.data_start + static_cast<int64_t>(c.data.size())) {
     if (c.host_ended) return -1;
-    // The file is read ahead a block at a time; what has been taken is let go.
+    // The file is read ahead a block at a time, a DOS call each; what has been taken is
+    // let go.
+    BusyScope busy(*this);
     c.data.clear();
     c.data_start = c.next;
     char block[kReadAheadBytes];
@@ -139,7 +141,7 @@ char Dos::Take(Channel& c) {
 }
 
 std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> fields) {
-  BusyScope busy(*this);
+  ChargeBuffered();
   Channel& c = ChanFor(channel, true, false);
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   auto take_line_end = [this, &c] {
@@ -191,7 +193,7 @@ std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> field
 }
 
 std::string Dos::LineInput(int channel) {
-  BusyScope busy(*this);
+  ChargeBuffered();
   Channel& c = ChanFor(channel, true, false);
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
@@ -220,8 +222,8 @@ std::string Dos::LineInput(int channel) {
 }
 
 std::string Dos::InputChars(int channel, int count) {
-  BusyScope busy(*this);
   Channel& c = ChanFor(channel, true, false);
+  if (c.mode == OpenMode::kInput) ChargeBuffered();
   if (count < 0) Fail(ErrorCode::kIllegalFunctionCall);
   if (count == 0) return {};
   if (c.nul) Fail(ErrorCode::kInputPastEndOfFile);
@@ -235,6 +237,8 @@ std::string Dos::InputChars(int channel, int count) {
     }
     return out;
   }
+  // Byte access reads from the file itself.
+  BusyScope busy(*this);
   struct stat st {};
   if (::fstat(c.fd, &st) != 0) Fail(Drive::HostError(errno));
   if (static_cast<int64_t>(n) > st.st_size - c.position) Fail(ErrorCode::kInputPastEndOfFile);

@@ -191,5 +191,42 @@ TEST_F(ChannelsTest, DirectoriesAreMadeAndRemoved) {
   EXPECT_EQ(HostNames(), "");
 }
 
+// What a file operation costs on the emulated clock: what the channel's buffer serves
+// about a microsecond, what reaches the disk a DOS call.
+TEST_F(ChannelsTest, ReadsFromTheBufferCostAMicrosecondAndTheDiskADosCall) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "LINE " + std::to_string(1000 + i) + "\r\n";  // 11 bytes a line
+  Write("lines.txt", text);
+  Clock& clock = machine().clock();
+  auto cost_us = [&clock](auto&& operation) {
+    const uint64_t before = clock.now_us();
+    operation();
+    return clock.now_us() - before;
+  };
+  EXPECT_EQ(cost_us([&] { dos().Open("LINES.TXT", OpenMode::kInput, 1); }), 20u);
+  // The first read fills the buffer from the disk.
+  EXPECT_EQ(cost_us([&] { dos().LineInput(1); }), 21u);
+  // The next lines, items and end-of-file tests come from the buffer.
+  EXPECT_EQ(cost_us([&] {
+              for (int i = 0; i < 1000; ++i) dos().LineInput(1);
+            }),
+            1000u);
+  EXPECT_EQ(cost_us([&] { dos().Eof(1); }), 1u);
+  EXPECT_EQ(cost_us([&] { dos().InputChars(1, 11); }), 1u);
+  const FieldKind fields[] = {FieldKind::kText, FieldKind::kInteger};
+  EXPECT_EQ(cost_us([&] { dos().Input(1, fields); }), 1u);
+  // 16 KB a block: the line that crosses into the next block refills the buffer.
+  EXPECT_EQ(cost_us([&] {
+              for (int i = 0; i < 1000; ++i) dos().LineInput(1);
+            }),
+            1000u + 20u);
+  EXPECT_EQ(cost_us([&] { dos().Close(1); }), 20u);
+  // Writes that stay in the buffer likewise; the block written out is a DOS call.
+  dos().Open("OUT.TXT", OpenMode::kOutput, 2);
+  EXPECT_EQ(cost_us([&] { dos().PrintLine(2, "short"); }), 1u);
+  EXPECT_EQ(cost_us([&] { dos().Print(2, std::string(4096, 'x')); }), 21u);
+  EXPECT_EQ(cost_us([&] { dos().Close(2); }), 20u);
+}
+
 }  // namespace
 }  // namespace platform
