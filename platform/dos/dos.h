@@ -5,6 +5,7 @@
 // handle functions and the command interpreter. Failures are run-time errors with the
 // classic numbers.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -85,6 +86,8 @@ class Dos {
   // A whole line without its line end (LINE INPUT #); CR LF, a lone LF or a lone CR end
   // it. Input past end of file at the end.
   std::string LineInput(int channel);
+  // The same into `line`, whose room is kept: for loops that read many lines.
+  void LineInput(int channel, std::string& line);
   // `count` characters as they stand, every byte value unchanged (INPUT$); Input past
   // end of file when fewer are left.
   std::string InputChars(int channel, int count);
@@ -208,6 +211,8 @@ class Dos {
   // same byte taken.
   int Peek(Channel& c);
   char Take(Channel& c);
+  // Peek when the read-ahead buffer is used up: reads the next block of the file.
+  int Refill(Channel& c);
 
   Clock& clock_;
   Memory& memory_;
@@ -215,7 +220,8 @@ class Dos {
   Drive drive_;
   std::string command_tail_;
   std::vector<std::string> environment_;
-  std::map<int, std::unique_ptr<Channel>> channels_;
+  // Channel n at index n (0 is never used).
+  std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
   std::map<int, std::unique_ptr<Handle>> handles_;
   int busy_ = 0;
   // Set while the machine goes away: closing then charges no time.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 
@@ -16,7 +17,28 @@ namespace platform {
 namespace {
 
 constexpr size_t kReadAheadBytes = 16384;
-constexpr int kTextEnd = 0x1A;
+
+// Where the text at `p` reaches a line end (CR, LF) or the end-of-text byte; `n` when
+// it does not within `n` bytes. Eight bytes are tested at a time: dictionaries of many
+// thousand lines are read line by line.
+size_t LineRunLength(const char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  auto has_byte = [](uint64_t word, uint8_t byte) {
+    const uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    if (has_byte(word, '\r') || has_byte(word, '\n') || has_byte(word, kTextEnd)) break;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\r' || p[i] == '\n' || p[i] == static_cast<char>(kTextEnd)) return i;
+  }
+  return n;
+}
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -108,36 +130,25 @@ FieldValue ToField(double value, FieldKind kind) {
 
 }  // namespace
 
-int Dos::Peek(Channel& c) {
-  if (c.nul) return -1;
-  if (c.next >= c.data_start + static_cast<int64_t>(c.data.size())) {
-    if (c.host_ended) return -1;
-    // The file is read ahead a block at a time, a DOS call each; what has been taken is
-    // let go.
-    BusyScope busy(*this);
-    c.data.clear();
-    c.data_start = c.next;
-    char block[kReadAheadBytes];
-    ssize_t n = 0;
-    do {
-      n = ::pread(c.fd, block, sizeof block, c.next);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) Fail(Drive::HostError(errno));
-    if (n == 0) {
-      c.host_ended = true;
-      return -1;
-    }
-    c.data.assign(block, static_cast<size_t>(n));
+int Dos::Refill(Channel& c) {
+  if (c.nul || c.host_ended) return -1;
+  // The file is read ahead a block at a time, a DOS call each; what has been taken is
+  // let go.
+  BusyScope busy(*this);
+  c.data_start = c.next;
+  c.data_size = 0;
+  if (!c.data) c.data = std::make_unique_for_overwrite<char[]>(kReadAheadBytes);
+  ssize_t n = 0;
+  do {
+    n = ::pread(c.fd, c.data.get(), kReadAheadBytes, c.next);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail(Drive::HostError(errno));
+  c.data_size = static_cast<size_t>(n);
+  if (n == 0) {
+    c.host_ended = true;
+    return -1;
   }
-  const int byte = static_cast<unsigned char>(c.data[static_cast<size_t>(c.next - c.data_start)]);
-  // A 1Ah byte marks the end of a text file.
-  return byte == kTextEnd ? -1 : byte;
-}
-
-char Dos::Take(Channel& c) {
-  const int byte = Peek(c);
-  ++c.next;
-  return static_cast<char>(byte);
+  return Peek(c);
 }
 
 std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> fields) {
@@ -193,32 +204,34 @@ std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> field
 }
 
 std::string Dos::LineInput(int channel) {
+  std::string line;
+  LineInput(channel, line);
+  return line;
+}
+
+void Dos::LineInput(int channel, std::string& line) {
   ChargeBuffered();
   Channel& c = ChanFor(channel, true, false);
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
-  std::string line;
-  // Whole runs of the read-ahead block are taken at once, up to the line end.
-  while (Peek(c) >= 0) {
+  line.clear();
+  // Whole runs of the read-ahead block are taken at once, up to the line end; a line
+  // that runs past the block goes on in the next.
+  do {
     const size_t at = static_cast<size_t>(c.next - c.data_start);
-    const char* run = c.data.data() + at;
-    const size_t available = c.data.size() - at;
-    size_t n = 0;
-    while (n < available && !IsLineEnd(static_cast<unsigned char>(run[n])) &&
-           static_cast<unsigned char>(run[n]) != kTextEnd) {
-      ++n;
-    }
+    const char* run = c.data.get() + at;
+    const size_t available = c.data_size - at;
+    const size_t n = LineRunLength(run, available);
     line.append(run, n);
     c.next += static_cast<int64_t>(n);
     if (n < available) break;
-  }
+  } while (Peek(c) >= 0);
   if (Peek(c) == '\r') {
     ++c.next;
     if (Peek(c) == '\n') ++c.next;
   } else if (Peek(c) == '\n') {
     ++c.next;
   }
-  return line;
 }
 
 std::string Dos::InputChars(int channel, int count) {
