@@ -239,5 +239,7 @@ void BM_EspeakNgSameText(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PronolaSmallVoice)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PronolaRealVoice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+// The warm-up lets the copied voice folder settle (the drive then keeps its view) and fills the
+// host's file cache, as in a voice folder in use.
+BENCHMARK(BM_PronolaRealVoice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(3)->MinTime(5);
 BENCHMARK(BM_EspeakNgSameText)->Unit(benchmark::kMillisecond)->UseRealTime();

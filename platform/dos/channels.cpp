@@ -269,10 +269,20 @@ std::string Dos::Get(int channel, int64_t position, size_t count) {
   if (position < 0) Fail(ErrorCode::kBadRecordNumber);
   if (position > 0) c.position = position - 1;
   if (c.nul) return {};
+  std::string out;
+  // Short reads come from the read-ahead block (the next block of the file is read when
+  // they leave it), as DOS's buffers serve them.
+  if (count <= kReadAheadBytes) {
+    const bool held = c.position >= c.data_start && c.position + static_cast<int64_t>(count) <= c.data_start + static_cast<int64_t>(c.data_size);
+    if (!held) ReadAhead(c, c.position);
+    const size_t at = static_cast<size_t>(c.position - c.data_start);
+    out.assign(c.data.get() + at, std::min(count, c.data_size - at));
+    c.position += static_cast<int64_t>(out.size());
+    return out;
+  }
   // Only what the file holds is read, however much is asked for: the bytes are taken in
   // blocks until the file ends.
   constexpr size_t kBlockBytes = 65536;
-  std::string out;
   while (out.size() < count) {
     const size_t done = out.size();
     const size_t block = std::min(count - done, kBlockBytes);
@@ -309,6 +319,10 @@ void Dos::Put(int channel, int64_t position, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   c.position = end;
+  // What any channel has read ahead of this file may now be old.
+  for (auto& other : channels_) {
+    if (other && !other->nul && other->host == c.host) other->data_size = 0;
+  }
 }
 
 int64_t Dos::Position(int channel) {

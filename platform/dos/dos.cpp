@@ -185,23 +185,7 @@ std::optional<std::string> Dos::ReadWholeFile(std::string_view name) {
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   if (!place.entry) return std::nullopt;
   CheckNotOpen(place.entry->host, false);
-  const int fd = ::open(place.entry->host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(Drive::HostError(errno));
-  std::string data;
-  char block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error_number = errno;
-      ::close(fd);
-      Fail(Drive::HostError(error_number));
-    }
-    if (n == 0) break;
-    data.append(block, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return data;
+  return drive_.ReadWhole(*place.entry);
 }
 
 void Dos::WriteWholeFile(std::string_view name, std::string_view bytes) {

@@ -213,6 +213,9 @@ class Dos {
   char Take(Channel& c);
   // Peek when the read-ahead buffer is used up: reads the next block of the file.
   int Refill(Channel& c);
+  // Reads the block of the file that starts at `from` into the channel's read-ahead
+  // buffer (the caller charges the DOS call).
+  void ReadAhead(Channel& c, int64_t from);
 
   Clock& clock_;
   Memory& memory_;

@@ -416,6 +416,50 @@ ErrorCode Drive::HostError(int error_number) {
   }
 }
 
+std::string Drive::ReadWhole(const DirEntry& entry) {
+  // Only small files are kept, and no more than this in all, so that the memory stays
+  // small; a file changed less than kSettledNs ago is not kept, since a change in the
+  // same tick of the host's clock would leave its times as they were.
+  constexpr size_t kKeptFileBytes = 65536;
+  constexpr size_t kKeptBytes = 2 * 1024 * 1024;
+  const std::string key = entry.host.string();
+  struct stat look {};
+  const bool looked = ::stat(entry.host.c_str(), &look) == 0 && S_ISREG(look.st_mode);
+  auto kept = kept_files_.find(key);
+  if (kept != kept_files_.end()) {
+    const struct stat& was = kept->second.look;
+    if (looked && was.st_size == look.st_size && was.st_ino == look.st_ino &&
+        Nanoseconds(was.st_mtim) == Nanoseconds(look.st_mtim) && Nanoseconds(was.st_ctim) == Nanoseconds(look.st_ctim)) {
+      return kept->second.bytes;
+    }
+    kept_bytes_ -= kept->second.bytes.size();
+    kept_files_.erase(kept);
+  }
+  const int fd = ::open(entry.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(HostError(errno));
+  std::string data;
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error_number = errno;
+      ::close(fd);
+      Fail(HostError(error_number));
+    }
+    if (n == 0) break;
+    data.append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  const bool settled = WallNs() - std::max(Nanoseconds(look.st_mtim), Nanoseconds(look.st_ctim)) > kSettledNs;
+  if (looked && settled && data.size() == static_cast<size_t>(look.st_size) && data.size() <= kKeptFileBytes &&
+      kept_bytes_ + data.size() <= kKeptBytes) {
+    kept_bytes_ += data.size();
+    kept_files_[key] = KeptFile{look, data};
+  }
+  return data;
+}
+
 void Drive::WriteWhole(const Place& place, std::string_view bytes) {
   if (place.nul) return;
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);

@@ -99,6 +99,10 @@ class Drive {
   // in place of its file or removed).
   void Touched(const std::filesystem::path& host_dir);
 
+  // The bytes of a file found in a listing; the classic error when it cannot be read.
+  // Small files that have not changed for a while are kept: a program that reads the
+  // same recordings over and over finds them without reading the disk again.
+  std::string ReadWhole(const DirEntry& entry);
   // Writes a whole file safely: beside the old one, which is replaced only when the new
   // one is complete; a failure leaves the old file whole and throws the classic error.
   void WriteWhole(const Place& place, std::string_view bytes);
@@ -160,6 +164,14 @@ class Drive {
 
   mutable std::map<std::string, Folder> folders_;
   mutable uint64_t listings_ = 0;
+  // Files kept by ReadWhole, with the host's look at each when it was read (size, times,
+  // inode): a file whose look has changed is read again.
+  struct KeptFile {
+    struct stat look {};
+    std::string bytes;
+  };
+  std::map<std::string, KeptFile> kept_files_;
+  size_t kept_bytes_ = 0;
   std::filesystem::path root_;
   std::filesystem::path canonical_root_;
   std::vector<std::string> current_;

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -16,24 +20,35 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kReadAheadBytes = 16384;
 
 // Where the text at `p` reaches a line end (CR, LF) or the end-of-text byte; `n` when
-// it does not within `n` bytes. Eight bytes are tested at a time: dictionaries of many
-// thousand lines are read line by line.
+// it does not within `n` bytes. Dictionaries of many thousand lines are read line by
+// line: 16 bytes are tested at a time with SSE2 where there is SSE2, 8 elsewhere.
 size_t LineRunLength(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i text_end = _mm_set1_epi8(static_cast<char>(kTextEnd));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                      _mm_cmpeq_epi8(v, text_end));
+    if (const int mask = _mm_movemask_epi8(hits); mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#else
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
   auto has_byte = [](uint64_t word, uint8_t byte) {
     const uint64_t x = word ^ (kOnes * byte);
     return ((x - kOnes) & ~x & kHighs) != 0;
   };
-  size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, p + i, 8);
     if (has_byte(word, '\r') || has_byte(word, '\n') || has_byte(word, kTextEnd)) break;
   }
+#endif
   for (; i < n; ++i) {
     if (p[i] == '\r' || p[i] == '\n' || p[i] == static_cast<char>(kTextEnd)) return i;
   }
@@ -132,23 +147,29 @@ FieldValue ToField(double value, FieldKind kind) {
 
 int Dos::Refill(Channel& c) {
   if (c.nul || c.host_ended) return -1;
-  // The file is read ahead a block at a time, a DOS call each; what has been taken is
-  // let go.
-  BusyScope busy(*this);
-  c.data_start = c.next;
-  c.data_size = 0;
-  if (!c.data) c.data = std::make_unique_for_overwrite<char[]>(kReadAheadBytes);
-  ssize_t n = 0;
-  do {
-    n = ::pread(c.fd, c.data.get(), kReadAheadBytes, c.next);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) Fail(Drive::HostError(errno));
-  c.data_size = static_cast<size_t>(n);
-  if (n == 0) {
+  {
+    // Reading the next block is a DOS call of its own.
+    BusyScope busy(*this);
+    ReadAhead(c, c.next);
+  }
+  if (c.data_size == 0) {
     c.host_ended = true;
     return -1;
   }
   return Peek(c);
+}
+
+void Dos::ReadAhead(Channel& c, int64_t from) {
+  // The file is read ahead a block at a time; what has been taken is let go.
+  c.data_start = from;
+  c.data_size = 0;
+  if (!c.data) c.data = std::make_unique_for_overwrite<char[]>(kReadAheadBytes);
+  ssize_t n = 0;
+  do {
+    n = ::pread(c.fd, c.data.get(), kReadAheadBytes, from);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail(Drive::HostError(errno));
+  c.data_size = static_cast<size_t>(n);
 }
 
 std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> fields) {

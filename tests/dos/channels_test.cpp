@@ -191,6 +191,30 @@ TEST_F(ChannelsTest, DirectoriesAreMadeAndRemoved) {
   EXPECT_EQ(HostNames(), "");
 }
 
+TEST_F(ChannelsTest, ByteAccessReadsWhatAnyChannelHasJustWritten) {
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += static_cast<char>('a' + i % 26);
+  Write("data.bin", bytes);
+  dos().Open("DATA.BIN", OpenMode::kBinary, 1);
+  dos().Open("DATA.BIN", OpenMode::kBinary, 2);
+  // Short reads one after another, across the blocks that are read ahead.
+  std::string read;
+  while (read.size() < bytes.size()) read += dos().Get(1, 0, 1000);
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(dos().Get(1, 0, 10), "");
+  EXPECT_EQ(dos().Get(1, 39998, 10), "jkl");
+  // A write through the other channel, and through the same one, is seen at once.
+  EXPECT_EQ(dos().Get(1, 101, 5), "wxyza");
+  dos().Put(2, 102, "12");
+  EXPECT_EQ(dos().Get(1, 101, 5), "w12za");
+  dos().Put(1, 104, "!");
+  EXPECT_EQ(dos().Get(1, 101, 5), "w12!a");
+  // Writing past the end makes the file longer for the reads that follow.
+  dos().Put(2, 40001, "END");
+  EXPECT_EQ(dos().Get(1, 39999, 10), "klEND");
+  dos().CloseAll();
+}
+
 // What a file operation costs on the emulated clock: what the channel's buffer serves
 // about a microsecond, what reaches the disk a DOS call.
 TEST_F(ChannelsTest, ReadsFromTheBufferCostAMicrosecondAndTheDiskADosCall) {

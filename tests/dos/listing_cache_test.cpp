@@ -70,6 +70,12 @@ TEST_F(ListingCacheTest, TheDrivesOwnChangesKeepItsViewWithoutListingAgain) {
     dos().Close(2);
   }
   EXPECT_EQ(drive.listings(), first);
+  // A small file read whole is kept, and read again once the host has changed it.
+  EXPECT_EQ(dos().ReadWholeFile("DICT\\C\\A.DAT"), "CAT  K AE1 T\r\n");
+  EXPECT_EQ(dos().ReadWholeFile("DICT\\C\\A.DAT"), "CAT  K AE1 T\r\n");
+  Write("DICT/C/A.DAT", "CAB  K AE1 B\r\n");
+  EXPECT_EQ(dos().ReadWholeFile("DICT\\C\\A.DAT"), "CAB  K AE1 B\r\n");
+  Write("DICT/C/A.DAT", "CAT  K AE1 T\r\n");
   // The program's own changes in a folder keep the drive's view of it right.
   ASSERT_TRUE(dos().Exists("DICT\\D\\O.DAT"));
   for (int i = 0; i < 50; ++i) {

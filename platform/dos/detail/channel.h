@@ -18,10 +18,10 @@ struct Dos::Channel {
   std::filesystem::path side;   // the side file of a rewrite; empty when written in place
   bool nul = false;
   int fd = -1;
-  // Sequential input: a window of the file read ahead (a block made at the first read,
-  // and how many bytes of it hold the file), where it starts, where reading stands (both
-  // counted from the file's start), and whether the host file has no more; a 1Ah byte
-  // ends the text.
+  // Sequential input and byte access: a window of the file read ahead (a block of
+  // kReadAheadBytes made at the first read, and how many bytes of it hold the file) and
+  // where it starts; for sequential input, where reading stands (both counted from the
+  // file's start) and whether the host file has no more; a 1Ah byte ends the text.
   std::unique_ptr<char[]> data;
   size_t data_size = 0;
   int64_t data_start = 0;
@@ -35,6 +35,9 @@ struct Dos::Channel {
   // Byte access: the next byte, counted from 0.
   int64_t position = 0;
 };
+
+// How much of a file a channel reads ahead.
+inline constexpr size_t kReadAheadBytes = 16384;
 
 // A 1Ah byte marks the end of a text file.
 inline constexpr int kTextEnd = 0x1A;
