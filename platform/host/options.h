@@ -21,6 +21,10 @@ struct HostOptions {
   std::optional<double> max_seconds;       // --max-seconds=N
   std::optional<std::string> drive;        // --drive=DIR
   std::vector<std::string> arguments;      // the command tail's words
+  // In-process runs: keep everything printed or sounded for the RunResult (held in
+  // memory for the whole run; otherwise it is only written out as it comes).
+  bool keep_transcript = false;
+  bool keep_audio = false;
 };
 
 // The longest stretch of emulated time that an option or a script line may name, in

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/console/strings.h"
+#include "platform/host/capture.h"
 #include "platform/host/files.h"
 #include "platform/host/script.h"
 #include "platform/host/window.h"
@@ -96,7 +97,8 @@ std::pair<int, std::string> RunEntry(Machine& machine, const ProgramEntry& entry
 
 }  // namespace
 
-RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry) {
+RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry,
+                      std::ostream* console_output) {
   RunResult result;
   std::vector<ScriptCommand> commands;
   std::string script_text;
@@ -120,10 +122,10 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   }
   const bool has_script = options.script_text || options.script_file;
 
+  // The capture outlives the machine, which hands it what is printed and sounded.
+  RunCapture capture(options, console_output);
   Machine machine(SettingsFor(options, info, 12 * 3600.0));
-  std::string transcript;
-  machine.console().SetTap([&transcript](std::string_view text) { transcript.append(text); });
-  machine.mixer().SetSink([&result](std::span<const int16_t> s) { result.audio.insert(result.audio.end(), s.begin(), s.end()); });
+  capture.Attach(machine);
 
   ScriptRunner script(
       machine, std::move(commands),
@@ -159,15 +161,13 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   machine.SetHost(nullptr);
   result.exit_code = code;
   result.message = reason;
-  result.transcript = Cp437ToUtf8(transcript);
+  capture.Finish(result);
   result.emulated_us = machine.clock().now_us();
 
   if (options.screenshot && !WritePng(*options.screenshot, result.last_frame)) {
     std::cerr << "cannot write " << *options.screenshot << "\n";
   }
-  if (options.text) WriteText(*options.text, result.screen_text);
-  if (options.transcript) WriteText(*options.transcript, result.transcript);
-  if (options.audio) WriteWav(*options.audio, result.audio, Mixer::kRateHz);
+  if (options.text && !WriteText(*options.text, result.screen_text)) std::cerr << "cannot write " << *options.text << "\n";
   return result;
 }
 
@@ -183,8 +183,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramEntr
   }
   const bool headless = options.headless || options.script_file || options.script_text;
   if (headless || info.console_program) {
-    RunResult r = RunHeadless(options, info, entry);
-    if (info.console_program) std::cout << r.transcript << std::flush;
+    RunResult r = RunHeadless(options, info, entry, info.console_program ? &std::cout : nullptr);
     if (!r.message.empty()) std::cerr << info.name << ": " << r.message << "\n";
     return r.exit_code;
   }

@@ -17,6 +17,7 @@ class ShellTest : public DriveTest {
                       std::vector<std::string> environment = {}) {
     host::HostOptions options;
     options.drive = root().string();
+    options.keep_transcript = true;
     options.script_text = script;
     return host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
       m.dos().SetEnvironment(environment);
@@ -198,6 +199,7 @@ TEST_F(ShellTest, SetShowsWhatADosPcHoldsAndNoOtherHostVariable) {
     const HostVariable blaster("BLASTER", c.blaster);
     host::HostOptions options;
     options.drive = root().string();
+    options.keep_transcript = true;
     options.script_text = "";
     const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
       m.dos().Shell("SET");
@@ -213,6 +215,7 @@ TEST_F(ShellTest, CdChangesTheDirectoryThatTheProgramSeesToo) {
   Write("Games/x.txt", "x");
   host::HostOptions options;
   options.drive = root().string();
+  options.keep_transcript = true;
   options.script_text = "";
   std::string seen;
   host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
@@ -252,6 +255,7 @@ TEST_F(ShellTest, CtrlBreakDuringACommandCancelsItAndTheProgramGoesOn) {
   Write("big.txt", std::string(100000, 'x'));
   host::HostOptions options;
   options.drive = root().string();
+  options.keep_transcript = true;
   options.script_text = "key Break\nidle\nkey k\n";
   std::string key;
   const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
@@ -267,6 +271,7 @@ TEST_F(ShellTest, CtrlBreakDuringACommandCancelsItAndTheProgramGoesOn) {
 TEST_F(ShellTest, ClsClearsTheScreen) {
   host::HostOptions options;
   options.drive = root().string();
+  options.keep_transcript = true;
   options.script_text = "";
   const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
     m.console().PrintLine("old text");
