@@ -200,8 +200,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramEntr
   try {
     window = std::make_unique<Window>(machine, info.name);
   } catch (const std::exception& e) {
-    std::cerr << info.name << ": " << e.what() << " (use --headless to run without a window)\n";
-    return 1;
+    std::cerr << info.name << ": " << e.what() << "\n";
+    return 2;
   }
   machine.SetHost(window.get());
   if (options.max_seconds) {

@@ -22,7 +22,8 @@ Timer::Timer(Clock& clock, Memory& memory, double seconds_since_midnight) : cloc
   ticks_since_origin_ = start_us * kInputHz / (65536ull * 1000000ull);
   memory_.Write32(Memory::kBiosTickCount, static_cast<uint32_t>(ticks_since_origin_ % kTicksPerDay));
   const uint64_t next = TickTimeUs(ticks_since_origin_ + 1) - origin_us_;
-  event_ = clock_.At(next, [this] { Tick(); });
+  // The tick changes the tick count alone: nothing a host shows or sounds.
+  event_ = clock_.At(next, [this] { Tick(); }, Clock::Effect::kQuiet);
 }
 
 Timer::~Timer() { clock_.Cancel(event_); }
@@ -35,7 +36,7 @@ void Timer::Tick() {
     memory_.Write8(Memory::kBiosMidnightFlag, 1);
   }
   memory_.Write32(Memory::kBiosTickCount, count);
-  event_ = clock_.At(TickTimeUs(ticks_since_origin_ + 1) - origin_us_, [this] { Tick(); });
+  event_ = clock_.At(TickTimeUs(ticks_since_origin_ + 1) - origin_us_, [this] { Tick(); }, Clock::Effect::kQuiet);
 }
 
 uint32_t Timer::ticks() const { return memory_.Read32(Memory::kBiosTickCount); }
