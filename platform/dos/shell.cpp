@@ -147,10 +147,10 @@ std::string CommandInterpreter::ReadLine() {
   Screen& screen = console_.screen();
   std::string line;
   for (;;) {
-    const uint8_t c = keyboard_.ReadChar();
+    const uint8_t c = dos_.ConsoleReadChar();
     if (c == 0) {
       // Extended keys have no use here; their scan code follows and is dropped too.
-      keyboard_.ReadChar();
+      dos_.ConsoleReadChar();
       continue;
     }
     if (c == '\r') {

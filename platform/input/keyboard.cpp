@@ -61,6 +61,7 @@ bool Keyboard::WaitForKeyUntil(std::optional<uint64_t> deadline_us) {
     CheckBreak();
     if (KeyWaiting()) return true;
     if (deadline_us && clock_.now_us() >= *deadline_us) return false;
+    if (wait_hook_) wait_hook_();
     Idle(deadline_us);
   }
 }

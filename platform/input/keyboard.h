@@ -82,6 +82,12 @@ class Keyboard {
   void SetIdleHandler(IdleHandler handler) { idle_ = std::move(handler); }
   // The break end: set by the Machine (prints "*Break*" and ends as at an error).
   void SetBreakHandler(std::function<void()> handler) { on_break_ = std::move(handler); }
+  // Called at each step of a wait that finds no key, before the host is asked (DOS's
+  // idle call while a DOS console call waits); returns the hook it replaces.
+  std::function<void()> SetWaitHook(std::function<void()> hook) {
+    std::swap(hook, wait_hook_);
+    return hook;
+  }
 
  private:
   std::optional<Key> Take();
@@ -95,6 +101,7 @@ class Keyboard {
   uint64_t charges_after_last_poll_ = 0;
   IdleHandler idle_;
   std::function<void()> on_break_;
+  std::function<void()> wait_hook_;
 };
 
 // An empty-poll run this long, with no other work charged between the polls, counts as

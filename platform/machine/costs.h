@@ -20,6 +20,8 @@ inline constexpr uint64_t kDrawCallNs = 5000;
 inline constexpr uint64_t kPixelNs = 100;
 // A DOS file operation (open, close, a buffered read or write of a line or a record).
 inline constexpr uint64_t kDosCallNs = 20000;
+// Any other DOS function: a vector got or set, a memory block allocated or freed.
+inline constexpr uint64_t kDosServiceNs = 2000;
 
 // A program's own computing, charged by the program where its speed shows (a loop that
 // animates without pacing of its own). One elementary operation on a pixel or an
