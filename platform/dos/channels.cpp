@@ -43,10 +43,20 @@ Dos::BusyScope::BusyScope(Dos& dos, uint64_t cost_ns, bool console_call)
   dos_.busy_console_ = console_call;
   ++dos_.busy_;
   dos_.ShowBusy();
-  if (!dos_.shutting_down_ && cost_ns > 0) dos_.clock_.ChargeNs(cost_ns);
+  if (dos_.shutting_down_ || cost_ns == 0) return;
+  try {
+    dos_.clock_.ChargeNs(cost_ns);
+  } catch (...) {
+    // The end of the program came during the call (from a handler, the time limit): a
+    // constructor that throws runs no destructor, so the call is taken back here.
+    Leave();
+    throw;
+  }
 }
 
-Dos::BusyScope::~BusyScope() {
+Dos::BusyScope::~BusyScope() { Leave(); }
+
+void Dos::BusyScope::Leave() {
   --dos_.busy_;
   dos_.busy_depth_ = saved_depth_;
   dos_.busy_console_ = saved_console_;

@@ -117,7 +117,10 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   }
   const bool has_script = options.script_text || options.script_file;
 
-  Machine machine(SettingsFor(options, info, 12 * 3600.0));
+  MachineSettings settings = SettingsFor(options, info, 12 * 3600.0);
+  // The headless machine is the test machine: a handler that re-enters DOS is reported.
+  settings.report_dos_reentry = true;
+  Machine machine(settings);
   std::string transcript;
   machine.console().SetTap([&transcript](std::string_view text) { transcript.append(text); });
   machine.mixer().SetSink([&result](std::span<const int16_t> s) { result.audio.insert(result.audio.end(), s.begin(), s.end()); });

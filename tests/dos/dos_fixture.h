@@ -23,8 +23,11 @@ class DriveTest : public ::testing::Test {
     root_ = templ;
     MachineSettings s;
     s.drive = root_;
+    Adjust(s);
     machine_ = std::make_unique<Machine>(s);
   }
+  // Lets a test change the machine's settings before it is built.
+  virtual void Adjust(MachineSettings&) {}
   void TearDown() override {
     machine_.reset();
     std::error_code ec;

@@ -54,6 +54,8 @@ class Dos::BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 
  private:
+  void Leave();
+
   Dos& dos_;
   int saved_depth_;
   bool saved_console_;
