@@ -17,19 +17,6 @@ namespace {
 // level is saved under the first.
 constexpr std::string_view kLevelScratches[] = {"MOXU2LVL.$$$", "MOXU2LV2.$$$"};
 
-// The keys of the editor, as upper-cased key texts.
-constexpr std::string_view kUpKey("\0H", 2);
-constexpr std::string_view kDownKey("\0P", 2);
-constexpr std::string_view kLeftKey("\0K", 2);
-constexpr std::string_view kRightKey("\0M", 2);
-constexpr std::string_view kHomeKey("\0G", 2);
-constexpr std::string_view kEndKey("\0O", 2);
-constexpr std::string_view kPageUpKey("\0I", 2);
-constexpr std::string_view kPageDownKey("\0Q", 2);
-// Ctrl+Left arrives as code 0 and "s", which upper-cases to Delete's "S": it clears the
-// cell as well, as it always did.
-constexpr std::string_view kDeleteKey("\0S", 2);
-
 struct ShapedPiece {
   std::string_view pattern;  // wall neighbours up, down, left, right
   int16_t piece = 0;
@@ -89,7 +76,7 @@ EditorResult Moxu2::RunEditor() {
 
     DrawCell(cursor_x_, cursor_y_, brush_);
     screen.Box((cursor_x_ - 1) * 10, (cursor_y_ - 1) * 10, cursor_x_ * 10 - 1, cursor_y_ * 10 - 1, kLightRed);
-    std::string key;
+    platform::KeyCode key;
     do {
       key = keyboard.Poll();
     } while (key.empty());
@@ -97,18 +84,20 @@ EditorResult Moxu2::RunEditor() {
     int16_t& cell = edit_grid_[static_cast<size_t>(cursor_x_)][static_cast<size_t>(cursor_y_)];
     DrawCell(cursor_x_, cursor_y_, cell);
 
-    if (key == "\x1b") return EditorResult::kLeave;
-    if (key == kUpKey) --cursor_y_;
-    if (key == kDownKey) ++cursor_y_;
-    if (key == kLeftKey) --cursor_x_;
-    if (key == kRightKey) ++cursor_x_;
-    if (key == kHomeKey) cursor_x_ = 1;
-    if (key == kEndKey) cursor_x_ = kGridWidth;
-    if (key == kPageUpKey) cursor_y_ = 1;
-    if (key == kPageDownKey) cursor_y_ = kGridHeight;
-    if (key == kDeleteKey || key == "\b") cell = kFloor;
-    if (key == " ") ++brush_;
-    if (key == "\r") cell = brush_;
+    if (key == keys::kEscape) return EditorResult::kLeave;
+    if (key == keys::kUp) --cursor_y_;
+    if (key == keys::kDown) ++cursor_y_;
+    if (key == keys::kLeft) --cursor_x_;
+    if (key == keys::kRight) ++cursor_x_;
+    if (key == keys::kHome) cursor_x_ = 1;
+    if (key == keys::kEnd) cursor_x_ = kGridWidth;
+    if (key == keys::kPageUp) cursor_y_ = 1;
+    if (key == keys::kPageDown) cursor_y_ = kGridHeight;
+    // Ctrl+Left arrives as code 0 and "s", which upper-cases to Delete's "S": it clears
+    // the cell as well, as it always did.
+    if (key == keys::kDelete || key == keys::kBackspace) cell = kFloor;
+    if (key == keys::kSpace) ++brush_;
+    if (key == keys::kEnter) cell = brush_;
     if (key == "N") {
       for (auto& column : edit_grid_) column.fill(kFloor);
       RedrawEditGrid();

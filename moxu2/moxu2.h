@@ -14,6 +14,8 @@
 
 namespace moxu2 {
 
+namespace keys = platform::keys;
+
 // Colours of the standard palette that the game uses.
 inline constexpr int kBlack = 0;
 inline constexpr int kLightBlue = 9;
@@ -204,7 +206,7 @@ class Moxu2 {
   const std::vector<uint8_t>& sprite(int number) const { return sprite_bank_.at(static_cast<size_t>(number - 1)); }
   EditGrid& edit_grid() { return edit_grid_; }
   ScoreTable& score_table() { return score_table_; }
-  const std::string& last_key() const { return last_key_; }
+  const platform::KeyCode& last_key() const { return last_key_; }
 
  private:
   // The places of the state loop that RunGame runs.
@@ -232,7 +234,7 @@ class Moxu2 {
   void PlayerTurn(int p);
   void Teleport(PlayerState& player);
   void MoveGhosts();
-  bool HandleGameKey(const std::string& key);
+  bool HandleGameKey(const platform::KeyCode& key);
   void Pause();
   void PlayTune(int tune);
 
@@ -270,7 +272,7 @@ class Moxu2 {
   int16_t player_count_ = 1;
   int16_t players_left_ = 0;
   // The text into which the key waits read (title, menus, intro, MessageBox, pause).
-  std::string last_key_;
+  platform::KeyCode last_key_;
 
   ScoreTable score_table_;
 

@@ -104,7 +104,7 @@ Outcome Moxu2::PlayLevel() {
     RunFrame();
     MoveGhosts();
     if (dots_left_ == 0 || players_left_ == 0) break;
-    const std::string key = platform::UpperCase(keyboard.Poll());
+    const platform::KeyCode key = platform::UpperCase(keyboard.Poll());
     if (!key.empty() && !HandleGameKey(key)) return Outcome::kToTitle;
   }
   return ShowEndOfGame();
@@ -278,16 +278,12 @@ void Moxu2::MoveGhosts() {
   }
 }
 
-bool Moxu2::HandleGameKey(const std::string& key) {
-  constexpr std::string_view kUpArrow("\0H", 2);
-  constexpr std::string_view kDownArrow("\0P", 2);
-  constexpr std::string_view kLeftArrow("\0K", 2);
-  constexpr std::string_view kRightArrow("\0M", 2);
-  if (key == "\x1b") return false;
-  if (key == kUpArrow) player(1).direction = kUp;
-  if (key == kDownArrow) player(1).direction = kDown;
-  if (key == kLeftArrow) player(1).direction = kLeft;
-  if (key == kRightArrow) player(1).direction = kRight;
+bool Moxu2::HandleGameKey(const platform::KeyCode& key) {
+  if (key == keys::kEscape) return false;
+  if (key == keys::kUp) player(1).direction = kUp;
+  if (key == keys::kDown) player(1).direction = kDown;
+  if (key == keys::kLeft) player(1).direction = kLeft;
+  if (key == keys::kRight) player(1).direction = kRight;
   if (key == "W") player(2).direction = kUp;
   if (key == "S") player(2).direction = kDown;
   if (key == "A") player(2).direction = kLeft;

@@ -35,7 +35,7 @@ void Trelvo::ShowCursorMenu() {
   PrintLine("right, press 2.");
   s.Put(100, 120, arrow_image_, platform::PutAction::kCopy);
   s.Put(220, 120, reticle_image_, platform::PutAction::kCopy);
-  std::string key;
+  platform::KeyCode key;
   while (key != "1" && key != "2") key = machine_.keyboard().ReadKey();
   cursor_.type = key == "1" ? 1 : 2;
   s.Clear();

@@ -13,6 +13,8 @@
 
 namespace trelvo {
 
+namespace keys = platform::keys;
+
 // The one cursor of the program, shared with the applications. The position is always a
 // whole multiple of 5 and is compared exactly with the icon centres.
 struct DesktopCursor {

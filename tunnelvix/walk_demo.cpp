@@ -246,9 +246,11 @@ void WalkDemo::RenderView() {
 void WalkDemo::GetKey(int16_t& key) {
   key_code_.clear();
   while (key_code_.empty()) key_code_ = machine_.keyboard().Poll();
-  const auto first = static_cast<uint8_t>(key_code_[0]);
-  key = first;
-  if (first == 0) key = static_cast<int16_t>(-static_cast<uint8_t>(key_code_[1]));
+  if (platform::IsExtended(key_code_)) {
+    key = static_cast<int16_t>(-static_cast<uint8_t>(key_code_[1]));
+  } else {
+    key = static_cast<uint8_t>(key_code_[0]);
+  }
 }
 
 void WalkDemo::HandleKey(int16_t key) {

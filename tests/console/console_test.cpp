@@ -40,7 +40,7 @@ TEST(TimedWaitTest, AKeyPressedDuringTheWaitEndsItAndStaysInTheBuffer) {
 TEST(TimedWaitTest, WithoutATimeItWaitsForAKey) {
   Machine m(MachineSettings{});
   const uint64_t start = m.clock().now_us();
-  m.clock().At(start + 30000000, [&] { m.keyboard().Push(Key{' ', 57}); });
+  m.clock().At(start + 30000000, [&] { m.keyboard().Push(Key{code::kSpace, scan::kSpace}); });
   m.console().Sleep();
   EXPECT_GE(m.clock().now_us() - start, 30000000u);
   EXPECT_TRUE(m.keyboard().KeyWaiting());

@@ -228,7 +228,7 @@ TEST(LineEditorTest, TheCursorIsALineInOverwriteModeAndHalfACellInInsertMode) {
   machine.screen().SetMode(12);
   machine.screen().SetColour(14);
   const Key insert{0, scan::kInsert};
-  const Key enter{13, 28};
+  const Key enter{code::kEnter, scan::kEnter};
   SnapshotHost host(machine, {{insert}, {enter}});
   machine.SetHost(&host);
   EXPECT_EQ(machine.console().EditLine(), "");
@@ -250,7 +250,7 @@ TEST(LineEditorTest, TheCursorIsALineInOverwriteModeAndHalfACellInInsertMode) {
 
 TEST(LineEditorTest, TheTextModeCursorIsShownWhileEditing) {
   Machine machine(MachineSettings{});
-  SnapshotHost host(machine, {{Key{'a', 30}}, {Key{13, 28}}});
+  SnapshotHost host(machine, {{Key{'a', 30}}, {Key{code::kEnter, scan::kEnter}}});
   machine.SetHost(&host);
   EXPECT_EQ(machine.console().EditLine(), "a");
   machine.SetHost(nullptr);

@@ -20,13 +20,13 @@ void RunDemo(platform::Machine& m) {
   c.PrintLine("Press keys, Esc ends");
   int keys = 0;
   for (;;) {
-    const std::string k = m.keyboard().ReadKey();
+    const platform::KeyCode k = m.keyboard().ReadKey();
     ++keys;
-    if (k == "\x1b") break;
-    if (k.size() == 1) {
-      c.Print(k);
-    } else {
+    if (k == platform::keys::kEscape) break;
+    if (platform::IsExtended(k)) {
       c.Print("<" + std::to_string(static_cast<unsigned char>(k[1])) + ">");
+    } else {
+      c.Print(k);
     }
   }
   c.NewLine();

@@ -31,7 +31,7 @@ struct Images {
 };
 Images CursorImages() {
   platform::Machine machine(platform::MachineSettings{});
-  machine.keyboard().Push({' ', 57});
+  machine.keyboard().Push({platform::code::kSpace, platform::scan::kSpace});
   Trelvo program(machine);
   program.StartUp();
   return {program.arrow_image(), program.reticle_image()};

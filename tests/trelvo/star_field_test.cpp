@@ -84,7 +84,7 @@ class StarHost : public platform::HostLink {
 
 void TypeLine(platform::Machine& machine, const std::string& line) {
   for (char c : line) machine.keyboard().Push({static_cast<uint8_t>(c), 0});
-  machine.keyboard().Push({13, 28});
+  machine.keyboard().Push({platform::code::kEnter, platform::scan::kEnter});
 }
 
 // How many model frames make the program's table; 0 when none up to the limit does.
