@@ -16,15 +16,15 @@ namespace moxu2 {
 
 namespace keys = platform::keys;
 
-// Colours of the standard palette that the game uses.
-inline constexpr int kBlack = 0;
-inline constexpr int kLightBlue = 9;
-inline constexpr int kLightGreen = 10;
-inline constexpr int kLightCyan = 11;
-inline constexpr int kLightRed = 12;
-inline constexpr int kLightMagenta = 13;
-inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;
+// Colours of the default palette that the game uses.
+using platform::colour::kBlack;
+using platform::colour::kLightBlue;
+using platform::colour::kLightCyan;
+using platform::colour::kLightGreen;
+using platform::colour::kLightMagenta;
+using platform::colour::kLightRed;
+using platform::colour::kWhite;
+using platform::colour::kYellow;
 
 // Levels, as the current-level variable names them.
 inline constexpr int16_t kMainLevel = 1;

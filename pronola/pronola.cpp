@@ -72,9 +72,9 @@ void Pronola::StartUp() {
 
   platform::Screen& screen = machine_.screen();
   screen.Clear();
-  screen.SetColours(15, 1);
+  screen.SetColours(platform::colour::kWhite, platform::colour::kBlue);
   console_.PrintLine(TitleLine());
-  screen.SetColours(7, 0);
+  screen.SetColours(platform::colour::kLightGrey, platform::colour::kBlack);
   console_.PrintLine();
 
   dos_.Open(tail, OpenMode::kInput, kTextChannel);

@@ -144,6 +144,6 @@ void Telbrix::SaveClip(const std::string& name) {
   machine_.dos().SaveMemory(name, kSpriteSegment, kSpriteOffset, kClipBytes);
 }
 
-void Telbrix::FillWhite() { machine_.screen().FillBox(0, 0, 640, 480, 15); }
+void Telbrix::FillWhite() { machine_.screen().FillBox(0, 0, 640, 480, platform::colour::kWhite); }
 
 }  // namespace telbrix

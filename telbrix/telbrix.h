@@ -42,7 +42,8 @@ class Telbrix {
   void CaptureBlock(int x1, int y1, int x2, int y2);
   // Writes the clip file from SpriteBuffer.
   void SaveClip(const std::string& name);
-  // Fills the whole screen (and beyond, clipped) with colour 15.
+  // Fills the whole screen (and beyond, clipped) with colour 15, white until the
+  // picture's palette gives it another colour.
   void FillWhite();
 
   platform::Machine& machine_;

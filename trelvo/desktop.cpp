@@ -8,7 +8,6 @@ namespace trelvo {
 namespace {
 
 constexpr int kDesktopMode = 13;
-constexpr int kWhite = 15;
 
 // The cursor moves 5 pixels a key.
 constexpr float kStep = 5;

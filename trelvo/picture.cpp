@@ -25,18 +25,7 @@ constexpr DrawStep B(int colour, int x1, int y1, int x2, int y2) { return {Shape
 constexpr DrawStep P(int colour, int x, int y) { return {Shape::kPixel, colour, x, y, x, y, 0}; }
 constexpr DrawStep F(int colour, int x, int y, int border) { return {Shape::kFill, colour, x, y, x, y, border}; }
 
-// Colours of the default palette.
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kBrown = 6;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+// Two colours of mode 13's default palette beyond the sixteen.
 constexpr int kRose = 38;
 constexpr int kRoseRed = 39;
 

@@ -14,8 +14,6 @@ namespace trelvo {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kWhite = 15;
 constexpr float kWinningScore = 5;
 constexpr double kBounceHz = 300;
 

@@ -22,7 +22,7 @@ void Trelvo::UpdateStar(Star& star) {
   auto plot = [&s](const Star& at, int colour) {
     s.PSet(platform::RoundToInteger(at.x), platform::RoundToInteger(at.y), colour);
   };
-  plot(star, 0);
+  plot(star, kBlack);
   // A star on row 200 is below the screen but restarts only beyond it; intended.
   if (star.x < 0 || star.x > 319 || star.y < 0 || star.y > 200) {
     star.x = 160;
@@ -30,7 +30,7 @@ void Trelvo::UpdateStar(Star& star) {
     star.dy = static_cast<float>(platform::Floor(random.Next() * 40.0f) - 20) / 10;
     star.dx = static_cast<float>(platform::Floor(random.Next() * 40.0f) - 20) / 10;
     const float shade = static_cast<float>(platform::Floor(random.Next() * 3.0f));
-    star.colour = shade == 0 ? 7 : shade == 1 ? 8 : 15;
+    star.colour = shade == 0 ? kLightGrey : shade == 1 ? kDarkGrey : kWhite;
   }
   star.x += star.dx;
   star.y += star.dy;

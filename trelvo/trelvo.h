@@ -15,6 +15,22 @@ namespace trelvo {
 
 namespace keys = platform::keys;
 
+// Colours of the default palette that the desktop and its applications use.
+using platform::colour::kBlack;
+using platform::colour::kBlue;
+using platform::colour::kBrown;
+using platform::colour::kDarkGrey;
+using platform::colour::kGreen;
+using platform::colour::kLightBlue;
+using platform::colour::kLightGreen;
+using platform::colour::kLightGrey;
+using platform::colour::kLightMagenta;
+using platform::colour::kLightRed;
+using platform::colour::kMagenta;
+using platform::colour::kRed;
+using platform::colour::kWhite;
+using platform::colour::kYellow;
+
 // The one cursor of the program, shared with the applications. The position is always a
 // whole multiple of 5 and is compared exactly with the icon centres.
 struct DesktopCursor {

@@ -11,11 +11,12 @@ void RunDemo(platform::Machine& m) {
   platform::Screen& s = m.screen();
   platform::Console& c = m.console();
   s.SetMode(13);
-  s.FillBox(10, 10, 60, 40, 4);
-  s.Box(5, 5, 65, 45, 15);
-  s.Line(0, 199, 319, 0, 14);
-  s.Circle(160, 100, 30, 10);
-  s.Paint(160, 100, 2, 10);
+  namespace colour = platform::colour;
+  s.FillBox(10, 10, 60, 40, colour::kRed);
+  s.Box(5, 5, 65, 45, colour::kWhite);
+  s.Line(0, 199, 319, 0, colour::kYellow);
+  s.Circle(160, 100, 30, colour::kLightGreen);
+  s.Paint(160, 100, colour::kGreen, colour::kLightGreen);
   s.Locate(20, 1);
   c.PrintLine("Press keys, Esc ends");
   int keys = 0;

@@ -57,9 +57,10 @@ TEST(Speaking, TitleIsWhiteOnBlueAndTheTextGreyOnBlack) {
   const auto result = folder.Run();
   EXPECT_EQ(result.exit_code, 0) << result.message;
   ASSERT_GT(result.last_frame.height, 0);
-  EXPECT_EQ(RowColours(result.last_frame, 1, 25), (std::set<int>{1, 15}));
-  EXPECT_EQ(RowColours(result.last_frame, 2, 25), (std::set<int>{0}));
-  EXPECT_EQ(RowColours(result.last_frame, 3, 25), (std::set<int>{0, 7}));
+  namespace colour = platform::colour;
+  EXPECT_EQ(RowColours(result.last_frame, 1, 25), (std::set<int>{colour::kBlue, colour::kWhite}));
+  EXPECT_EQ(RowColours(result.last_frame, 2, 25), (std::set<int>{colour::kBlack}));
+  EXPECT_EQ(RowColours(result.last_frame, 3, 25), (std::set<int>{colour::kBlack, colour::kLightGrey}));
 }
 
 TEST(Speaking, NumberIsSpokenInWordsThatAreNotShown) {

@@ -21,6 +21,8 @@ namespace telbrix {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::colour::kWhite;
+
 using testing::BmpFixture;
 
 void Entry(platform::Machine& machine) {
@@ -44,12 +46,12 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 // y 1 to 50, colour 15 around it.
 int PictureColour(int x, int y) {
   if (x >= 2 && x <= 101 && y >= 1 && y <= 50) return ((x - 2) + (y - 1)) % 16;
-  return 15;
+  return kWhite;
 }
 
 // The second clip: columns 1 to 31 of the first (the picture's columns 1 to 31) and one
 // column of colour 15.
-int SecondClipColour(int x, int y) { return x < 31 ? PictureColour(x + 1, y) : 15; }
+int SecondClipColour(int x, int y) { return x < 31 ? PictureColour(x + 1, y) : kWhite; }
 
 // The mode-12 image block of 32 x 33 pixels: width 32 and height 33 as words, then each
 // row's four planes of 4 bytes, leftmost pixel in the high bit.
@@ -154,7 +156,7 @@ TEST_F(TelbrixRunTest, ClipFileHoldsTheSecondBlockOnePixelRight) {
   // The final screen: the second clip at the top left on colour 15.
   int wrong = 0;
   for (int y = 0; y < 100; ++y) {
-    for (int x = 0; x < 200; ++x) wrong += Pixel(r, x, y) != (x < 32 && y < 33 ? SecondClipColour(x, y) : 15);
+    for (int x = 0; x < 200; ++x) wrong += Pixel(r, x, y) != (x < 32 && y < 33 ? SecondClipColour(x, y) : kWhite);
   }
   EXPECT_EQ(wrong, 0);
 }
@@ -174,8 +176,8 @@ TEST_F(TelbrixRunTest, OddWidthLosesItsLastPixel) {
   const auto r = Run("idle\ntype ODD.BMP\nkey Enter\nidle\n");
   ASSERT_EQ(r.exit_code, 125) << r.message;
   for (int x = 2; x <= 101; ++x) EXPECT_EQ(Pixel(r, x, 4), (x - 2 + 3) % 16) << x;
-  EXPECT_EQ(Pixel(r, 102, 4), 15);
-  EXPECT_EQ(Pixel(r, 102, 1), 15);
+  EXPECT_EQ(Pixel(r, 102, 4), kWhite);
+  EXPECT_EQ(Pixel(r, 102, 1), kWhite);
 }
 
 TEST_F(TelbrixRunTest, RowsBeyondTheHeightAreDrawnAtTheTopAndAbove) {
@@ -189,7 +191,7 @@ TEST_F(TelbrixRunTest, RowsBeyondTheHeightAreDrawnAtTheTopAndAbove) {
   for (int y = 0; y <= 3; ++y) {
     for (int x = 2; x <= 17; ++x) EXPECT_EQ(Pixel(r, x, y), (x - 2 + y + 1) % 16) << x << "," << y;
   }
-  EXPECT_EQ(Pixel(r, 2, 4), 15);
+  EXPECT_EQ(Pixel(r, 2, 4), kWhite);
 }
 
 TEST_F(TelbrixRunTest, APictureTallerThanTheScreenShowsItsTopRows) {
@@ -200,7 +202,7 @@ TEST_F(TelbrixRunTest, APictureTallerThanTheScreenShowsItsTopRows) {
   for (int y : {1, 100, 223, 240, 479}) {
     for (int x = 2; x <= 9; ++x) EXPECT_EQ(Pixel(r, x, y), (x - 2 + y - 1) % 16) << x << "," << y;
   }
-  EXPECT_EQ(Pixel(r, 2, 0), 15);
+  EXPECT_EQ(Pixel(r, 2, 0), kWhite);
 }
 
 TEST_F(TelbrixRunTest, ADirectoryWithoutPicturesEndsInTheErrorReport) {

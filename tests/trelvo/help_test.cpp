@@ -25,7 +25,7 @@ std::set<int> RowColours(const platform::Frame& frame, int cell_height) {
   std::set<int> colours;
   for (int y = 0; y < cell_height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != 0) colours.insert(PixelAt(frame, x, y));
+      if (PixelAt(frame, x, y) != kBlack) colours.insert(PixelAt(frame, x, y));
     }
   }
   return colours;
@@ -89,7 +89,7 @@ TEST(Help, OtherLinesPrintNothingAndTheMenuComesBackAfterAKey) {
 
 TEST(Help, TheMenuIsYellow) {
   const auto result = RunTrelvo(kToHelp);
-  EXPECT_EQ(RowColours(result.last_frame, 16), std::set<int>{14});
+  EXPECT_EQ(RowColours(result.last_frame, 16), std::set<int>{kYellow});
 }
 
 TEST(Help, TenWithBlanksAroundItReturnsToTheDesktop) {
@@ -105,7 +105,7 @@ TEST(Help, AfterItsExitSpaceAwayFromTheIconsBringsItBackAfterAKey) {
   const auto waiting = RunTrelvo(exited);
   ASSERT_EQ(waiting.exit_code, kScriptUsedUp) << waiting.message;
   EXPECT_EQ(waiting.last_frame.width, 320);
-  EXPECT_EQ(PixelAt(waiting.last_frame, 30, 90), 10);  // the HELP icon's box
+  EXPECT_EQ(PixelAt(waiting.last_frame, 30, 90), kLightGreen);  // the HELP icon's box
   EXPECT_EQ(waiting.screen_text.find_first_not_of('\n'), std::string::npos);
 
   // Then the menu in yellow in mode 13's 40 columns; long topic lines wrap.
@@ -115,7 +115,7 @@ TEST(Help, AfterItsExitSpaceAwayFromTheIconsBringsItBackAfterAKey) {
   EXPECT_EQ(TextRow(resumed.screen_text, 1), "Help Screen - Main Menu");
   EXPECT_EQ(TextRow(resumed.screen_text, 14), "In the main menu, there are green boxes,");
   EXPECT_EQ(TextRow(resumed.screen_text, 15), " called 'icons'");
-  EXPECT_EQ(RowColours(resumed.last_frame, 8), std::set<int>{14});
+  EXPECT_EQ(RowColours(resumed.last_frame, 8), std::set<int>{kYellow});
 
   // Leaving again through "10" brings the desktop back; QUIT still ends the program.
   const auto quit = RunTrelvo(exited + "key x\n" + Line("10") + MoveKeys(40, 95, 35, 125) + "key Space\n");

@@ -37,7 +37,7 @@ class PongHost : public platform::HostLink {
   void OnRetrace() override {
     platform::Screen& s = machine_.screen();
     // Only a court on the screen (its centre line) is watched.
-    if (s.mode() != 13 || s.Point(160, 100) != 15 || s.CellChar(1, 1) == 'S') return;
+    if (s.mode() != 13 || s.Point(160, 100) != kWhite || s.CellChar(1, 1) == 'S') return;
     const std::optional<BallSeen> ball = FindBall();
     if (!ball) return;
     if (seen_.empty() || seen_.back().x != ball->x || seen_.back().y != ball->y) seen_.push_back(*ball);
@@ -68,8 +68,9 @@ class PongHost : public platform::HostLink {
     const platform::Screen& s = machine_.screen();
     for (int y = 0; y <= 190; y += 10) {
       for (int x = 10; x <= 300; x += 10) {
-        const bool lit = s.Point(x + 2, y + 2) == 15 && s.Point(x + 8, y + 2) == 15 && s.Point(x + 5, y + 5) == 15 &&
-                         s.Point(x + 2, y + 8) == 15 && s.Point(x + 8, y + 8) == 15;
+        const bool lit = s.Point(x + 2, y + 2) == kWhite && s.Point(x + 8, y + 2) == kWhite &&
+                         s.Point(x + 5, y + 5) == kWhite && s.Point(x + 2, y + 8) == kWhite &&
+                         s.Point(x + 8, y + 8) == kWhite;
         if (lit) return BallSeen{machine_.clock().now_us(), x, y};
       }
     }
@@ -79,7 +80,7 @@ class PongHost : public platform::HostLink {
   // The top row of the player's paddle (column 5 below the court's top line).
   int PaddleTop() const {
     for (int y = 1; y < 199; ++y) {
-      if (machine_.screen().Point(5, y) == 15) return y;
+      if (machine_.screen().Point(5, y) == kWhite) return y;
     }
     return 0;
   }

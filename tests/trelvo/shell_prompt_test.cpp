@@ -28,7 +28,7 @@ std::set<int> RowColours(const platform::Frame& frame, int row) {
   std::set<int> colours;
   for (int y = (row - 1) * 16; y < row * 16; ++y) {
     for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != 0) colours.insert(PixelAt(frame, x, y));
+      if (PixelAt(frame, x, y) != kBlack) colours.insert(PixelAt(frame, x, y));
     }
   }
   return colours;
@@ -72,8 +72,8 @@ TEST_F(ShellPrompt, StartsWithItsTitleInWhiteAndTheDrivePromptInGrey) {
   EXPECT_EQ(result.transcript, kTitle + "C:\\>");
   EXPECT_EQ(result.last_frame.width, 640);
   EXPECT_EQ(result.last_frame.height, 480);
-  EXPECT_EQ(RowColours(result.last_frame, 1), std::set<int>{15});
-  EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{7});
+  EXPECT_EQ(RowColours(result.last_frame, 1), std::set<int>{kWhite});
+  EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{kLightGrey});
 }
 
 TEST_F(ShellPrompt, BuiltInCommandsAnswerThemselves) {
@@ -111,11 +111,11 @@ TEST_F(ShellPrompt, TheDriveLetterIsOnlyThePromptsText) {
 }
 
 TEST_F(ShellPrompt, EachColourCommandColoursThePromptsAndEchoThatFollow) {
-  for (int colour = 1; colour <= 15; ++colour) {
+  for (int colour = kBlue; colour <= kWhite; ++colour) {
     const std::string line = "color " + std::to_string(colour);
     const auto result = Run(kToPrompt + Lines({line}) + "type x\n");
     ASSERT_EQ(result.exit_code, kScriptUsedUp) << line;
-    EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{7}) << line;  // typed before the change
+    EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{kLightGrey}) << line;  // typed before the change
     EXPECT_EQ(RowColours(result.last_frame, 4), std::set<int>{colour}) << line;
   }
 }
@@ -133,10 +133,10 @@ TEST_F(ShellPrompt, QuitReturnsToTheDesktopAndTheNextVisitStartsAfresh) {
   const auto back = Run(kToPrompt + Lines({"a:", "color 14", "quit"}));
   ASSERT_EQ(back.exit_code, kScriptUsedUp) << back.message;
   EXPECT_EQ(back.last_frame.width, 320);
-  EXPECT_EQ(PixelAt(back.last_frame, 150, 120), 10);  // the prompt icon's box
+  EXPECT_EQ(PixelAt(back.last_frame, 150, 120), kLightGreen);  // the prompt icon's box
   const auto again = Run(kToPrompt + Lines({"a:", "color 14", "quit"}) + "key Space\n");
   EXPECT_TRUE(again.transcript.ends_with("A:\\>quit\n" + kTitle + "C:\\>")) << again.transcript;
-  EXPECT_EQ(RowColours(again.last_frame, 3), std::set<int>{7});
+  EXPECT_EQ(RowColours(again.last_frame, 3), std::set<int>{kLightGrey});
 }
 
 TEST_F(ShellPrompt, DelOfAFileRemovesItFromTheDrive) {

@@ -42,7 +42,7 @@ class StarModel {
       s.dy = static_cast<float>((std::floor(static_cast<double>(random_.Next() * 40.0f)) - 20.0) / 10.0);
       s.dx = static_cast<float>((std::floor(static_cast<double>(random_.Next() * 40.0f)) - 20.0) / 10.0);
       const int shade = static_cast<int>(std::floor(static_cast<double>(random_.Next() * 3.0f)));
-      s.colour = shade == 0 ? 7.0f : shade == 1 ? 8.0f : 15.0f;
+      s.colour = static_cast<float>(shade == 0 ? kLightGrey : shade == 1 ? kDarkGrey : kWhite);
     }
     s.x = s.x + s.dx;
     s.y = s.y + s.dy;
@@ -127,7 +127,7 @@ TEST(StarField, StarsAreReleasedOneAFrameAndMoveByTheirGrowingSpeeds) {
       }
     }
     // The screen is cleared on the way back.
-    EXPECT_EQ(machine.screen().Point(160, 100), 0);
+    EXPECT_EQ(machine.screen().Point(160, 100), kBlack);
   }
 }
 
@@ -179,7 +179,7 @@ TEST(StarField, NoStarsForZeroOrLessAndTheBlackScreenStaysUntilAKey) {
     for (uint8_t p : waiting.last_frame.pixels) ASSERT_EQ(p, 0) << typed;
     const auto back = RunTrelvo(kToStarField + "type " + typed + "\nkey Enter\nkey x\n");
     EXPECT_EQ(back.exit_code, kScriptUsedUp) << typed;
-    EXPECT_EQ(PixelAt(back.last_frame, 150, 90), 10) << typed;  // the desktop again
+    EXPECT_EQ(PixelAt(back.last_frame, 150, 90), kLightGreen) << typed;  // the desktop again
   }
 }
 
@@ -192,9 +192,9 @@ TEST(StarField, AFewStarsShowInGreyAndWhiteAndTheSameStateGivesTheSameFrames) {
   ASSERT_EQ(a.exit_code, 124) << a.message;
   int lit = 0;
   for (uint8_t p : a.last_frame.pixels) {
-    if (p == 0) continue;
+    if (p == kBlack) continue;
     ++lit;
-    EXPECT_TRUE(p == 7 || p == 8 || p == 15) << static_cast<int>(p);
+    EXPECT_TRUE(p == kLightGrey || p == kDarkGrey || p == kWhite) << static_cast<int>(p);
   }
   EXPECT_LE(lit, 3);
   EXPECT_EQ(a.last_frame.pixels, b.last_frame.pixels);

@@ -15,6 +15,8 @@
 
 namespace {
 
+namespace colour = platform::colour;
+
 constexpr int kScriptUsedUp = 125;
 constexpr double kRateHz = 44100;
 
@@ -122,18 +124,18 @@ TEST(WalkRun, TheFirstViewShowsWallsOnSkyAndGround) {
   const platform::Frame& f = r.last_frame;
   auto at = [&f](int x, int y) { return f.pixels[static_cast<size_t>(y) * f.width + x]; };
   // Straight ahead, 95 steps to row 1: a light blue bar 19 pixels high around row 100.
-  EXPECT_EQ(at(157, 100), 9);
-  EXPECT_EQ(at(157, 91), 9);
-  EXPECT_EQ(at(157, 109), 9);
-  EXPECT_NE(at(157, 90), 9);
+  EXPECT_EQ(at(157, 100), colour::kLightBlue);
+  EXPECT_EQ(at(157, 91), colour::kLightBlue);
+  EXPECT_EQ(at(157, 109), colour::kLightBlue);
+  EXPECT_NE(at(157, 90), colour::kLightBlue);
   // The leftmost and rightmost rays meet walls 10 steps away: bars of half-height 90.
-  EXPECT_EQ(at(0, 10), 8);
-  EXPECT_EQ(at(4, 190), 8);
-  EXPECT_EQ(at(319, 100), 12);
+  EXPECT_EQ(at(0, 10), colour::kDarkGrey);
+  EXPECT_EQ(at(4, 190), colour::kDarkGrey);
+  EXPECT_EQ(at(319, 100), colour::kLightRed);
   // Sky above and speckled ground below.
-  EXPECT_EQ(at(0, 0), 3);
+  EXPECT_EQ(at(0, 0), colour::kCyan);
   for (int x = 0; x < 320; ++x) {
-    EXPECT_TRUE(at(x, 199) == 0 || at(x, 199) == 6) << x;
+    EXPECT_TRUE(at(x, 199) == colour::kBlack || at(x, 199) == colour::kBrown) << x;
   }
   // The title text is gone: the view is a fresh copy of a background.
   EXPECT_EQ(Rows(r.screen_text)[2], "");
