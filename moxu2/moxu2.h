@@ -46,12 +46,10 @@ inline constexpr int16_t kUsedTeleport = -1;
 
 inline bool IsWall(int16_t code) { return code >= kFirstWall && code <= kLastWall; }
 
-// Directions of players and ghosts.
-inline constexpr int16_t kStill = 0;
-inline constexpr int16_t kRight = 1;
-inline constexpr int16_t kLeft = 2;
-inline constexpr int16_t kDown = 3;
-inline constexpr int16_t kUp = 4;
+// The way a player or a ghost goes, a 16-bit number; a player start code 1 to 4 is the
+// direction it faces.
+enum class Direction : int16_t { kStill = 0, kRight = 1, kLeft = 2, kDown = 3, kUp = 4 };
+using enum Direction;
 
 inline constexpr int kMaxGhosts = 20;
 inline constexpr int kTableEntries = 10;
@@ -76,9 +74,9 @@ struct Board {
 struct PlayerState {
   int16_t x = 0;
   int16_t y = 0;
-  int16_t direction = kStill;
+  Direction direction = kStill;
   int16_t sprite = 1;
-  int16_t alive = 0;
+  bool alive = false;  // false once a ghost has caught it
   int16_t score = 0;
   std::string name;
 };
@@ -87,8 +85,8 @@ struct GhostState {
   int16_t x = 0;
   int16_t y = 0;
   int16_t type = 1;
-  int16_t direction = kStill;
-  int16_t active = 0;
+  Direction direction = kStill;
+  bool active = false;  // moves and catches
 };
 
 // The ten-entry table of the main level, entry 1 the best.

@@ -52,7 +52,7 @@ void Telbrix::ConverterMain() {
   machine_.End();
 }
 
-void Telbrix::ShowBmp(std::string& name) {
+void Telbrix::ShowBmp(const std::string& name) {
   platform::Screen& screen = machine_.screen();
   platform::Console& console = machine_.console();
   platform::Dos& dos = machine_.dos();
@@ -117,7 +117,7 @@ void Telbrix::ShowBmp(std::string& name) {
   } while (position <= length);
 }
 
-void Telbrix::ShowSpriteFile(float& x, float& y, std::string& name) {
+void Telbrix::ShowSpriteFile(const float& x, const float& y, const std::string& name) {
   // The data goes to SpriteBuffer whatever address the file names; its length is the
   // file's own.
   machine_.dos().LoadMemory(name, std::make_pair(kSpriteSegment, kSpriteOffset));

@@ -59,7 +59,7 @@ void Trelvo::BuildCursorImages() {
 
 void Trelvo::PutCursor() {
   platform::Screen& s = machine_.screen();
-  if (cursor_.type == 1) {
+  if (cursor_.type == CursorType::kArrow) {
     s.Put(static_cast<int>(cursor_.x), static_cast<int>(cursor_.y), arrow_image_, platform::PutAction::kXor);
   } else {
     s.Put(static_cast<int>(cursor_.x - 5), static_cast<int>(cursor_.y - 5), reticle_image_,
@@ -68,8 +68,8 @@ void Trelvo::PutCursor() {
 }
 
 void Trelvo::RunCursorLoop() {
-  const float left_bound = cursor_.type == 2 ? kReticleReach : 0;
-  const float top_bound = cursor_.type == 2 ? kReticleReach : 0;
+  const float left_bound = cursor_.type == CursorType::kReticle ? kReticleReach : 0;
+  const float top_bound = cursor_.type == CursorType::kReticle ? kReticleReach : 0;
   for (;;) {
     PutCursor();
     const platform::KeyCode key = machine_.keyboard().ReadKey();

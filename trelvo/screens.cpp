@@ -37,7 +37,7 @@ void Trelvo::ShowCursorMenu() {
   s.Put(220, 120, reticle_image_, platform::PutAction::kCopy);
   platform::KeyCode key;
   while (key != "1" && key != "2") key = machine_.keyboard().ReadKey();
-  cursor_.type = key == "1" ? 1 : 2;
+  cursor_.type = key == "1" ? CursorType::kArrow : CursorType::kReticle;
   s.Clear();
 }
 

@@ -31,12 +31,15 @@ using platform::colour::kRed;
 using platform::colour::kWhite;
 using platform::colour::kYellow;
 
+// The two looks of the cursor, as the cursor menu's keys 1 and 2 choose them.
+enum class CursorType : uint8_t { kArrow = 1, kReticle = 2 };
+
 // The one cursor of the program, shared with the applications. The position is always a
 // whole multiple of 5 and is compared exactly with the icon centres.
 struct DesktopCursor {
-  float x = 200;     // hot-spot column, 0 to 305
-  float y = 100;     // hot-spot row, 0 to 185
-  float type = 1;    // 1 = arrow, 2 = reticle
+  float x = 200;  // hot-spot column, 0 to 305
+  float y = 100;  // hot-spot row, 0 to 185
+  CursorType type = CursorType::kArrow;
 };
 
 // What SPACE on an icon centre opens.
