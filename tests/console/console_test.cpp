@@ -76,11 +76,11 @@ TEST(ConsoleOutputTest, AnItemThatDoesNotFitStartsOnTheNextRow) {
     m.console().PrintLine();
     m.console().PrintLine("d");
   });
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 1), std::string(75, 'a'));
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 2), "bcdefg");
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 3), std::string(80, 'c'));
+  EXPECT_EQ(testing::TextRow(r.screen_text, 1), std::string(75, 'a'));
+  EXPECT_EQ(testing::TextRow(r.screen_text, 2), "bcdefg");
+  EXPECT_EQ(testing::TextRow(r.screen_text, 3), std::string(80, 'c'));
   // A full row already moved on: the empty print ends it and leaves no blank row.
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 4), "d");
+  EXPECT_EQ(testing::TextRow(r.screen_text, 4), "d");
 }
 
 TEST(ConsoleOutputTest, TheBellIsCounted) {

@@ -203,7 +203,7 @@ TEST(LevelFile, FailuresRingShowTheMessageAndLeaveGridAndFileAlone) {
     // The bell: 800 Hz for a quarter of a second.
     const auto bursts = testing::FindBursts(shown.audio);
     ASSERT_FALSE(bursts.empty()) << c.name;
-    EXPECT_NEAR(bursts.back().length_s, 0.25, 0.01) << c.name;
+    EXPECT_NEAR(bursts.back().length_s(), 0.25, 0.01) << c.name;
     // After its key the editor is left without a result, the grid as it was.
     EditorRecord after;
     Edit(drive, script + "key x\n", after, [](EditGrid& g) { g[4][4] = 16; });
@@ -223,7 +223,7 @@ TEST(LevelFile, NameAboveTheRootStaysInTheDrive) {
   ASSERT_TRUE(record.returned);
   EXPECT_EQ(record.result, EditorResult::kLeave);
   EXPECT_EQ(ReadHostFile(drive / "UP.LVL"), LevelFile(record.grid));
-  EXPECT_FALSE(std::filesystem::exists(drive.parent_path() / "UP.LVL"));
+  EXPECT_FALSE(std::filesystem::exists(drive.path().parent_path() / "UP.LVL"));
 }
 
 TEST(LevelFile, SaveReplacesAnOlderFile) {

@@ -92,7 +92,7 @@ TEST(Round, TunesSoundForEachDotTheBonusDotAndTheCatch) {
   int low = 0;
   for (const Burst& b : bursts) {
     // Sixty-fourth notes at tempo 255, each sounding 7/8 of its length.
-    EXPECT_NEAR(b.length_s, 0.0129, 0.002);
+    EXPECT_NEAR(b.length_s(), 0.0129, 0.002);
     if (b.frequency_hz > 400) ++high;
     if (b.frequency_hz < 300) ++low;
   }

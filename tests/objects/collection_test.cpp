@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "objects/temp_folder.h"
 #include "platform/objects/buf_stream.h"
 #include "platform/objects/console_runtime.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
 
-using objects_test::TempFolder;
+using test_support::TempFolder;
 
 // A stored number, and a sorted collection of them.
 struct Number : Streamable {
@@ -71,7 +72,7 @@ std::string Contents(const Collection& c) {
   return out;
 }
 
-std::string Le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+using test_support::Le16;
 
 TEST(CollectionTest, GrowsByDeltaWhenFull) {
   Collection c(2, 3);

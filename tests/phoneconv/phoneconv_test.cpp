@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "list_bytes.h"
-#include "objects/temp_folder.h"
 #include "platform/host/run.h"
+#include "support/temp_folder.h"
 
 namespace phoneconv {
 namespace {
 
 using namespace phoneconv_test;
-using objects_test::TempFolder;
+using test_support::TempFolder;
 
 const platform::host::ProgramInfo kInfo{"phoneconv", "PHONECONV", true};
 const std::string kGroupName = "Converted phonelist";

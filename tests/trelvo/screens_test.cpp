@@ -17,15 +17,7 @@ const std::string kToFreeNet = MoveKeys(kStartX, kStartY, 95, 125) + "key Space\
 const std::string kToCursorMenu = MoveKeys(kStartX, kStartY, 95, 95) + "key Space\n";
 
 // The colours of the lit pixels of a text row (rows of 8 pixels in mode 13).
-std::set<int> TextColours(const platform::Frame& frame, int row) {
-  std::set<int> colours;
-  for (int y = (row - 1) * 8; y < row * 8; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != kBlack) colours.insert(PixelAt(frame, x, y));
-    }
-  }
-  return colours;
-}
+std::set<int> TextColours(const platform::Frame& frame, int row) { return LitColoursOfTextRow(frame, row, 8); }
 
 TEST(AboutScreen, ShowsItsLinesInYellowAndWhiteUntilAKey) {
   const auto result = RunTrelvo(kToAbout);

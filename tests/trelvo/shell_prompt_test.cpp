@@ -24,41 +24,22 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // The colours of the lit pixels of a text row of mode 12 (16 pixels tall).
-std::set<int> RowColours(const platform::Frame& frame, int row) {
-  std::set<int> colours;
-  for (int y = (row - 1) * 16; y < row * 16; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != kBlack) colours.insert(PixelAt(frame, x, y));
-    }
-  }
-  return colours;
-}
+std::set<int> RowColours(const platform::Frame& frame, int row) { return LitColoursOfTextRow(frame, row, 16); }
 
 // A drive of its own for each test, with the files the test puts there.
 class ShellPrompt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    drive_ = std::filesystem::path(::testing::TempDir()) / (std::string("trelvo_") + info->name());
-    std::filesystem::remove_all(drive_);
-    std::filesystem::create_directories(drive_);
-  }
-  void TearDown() override { std::filesystem::remove_all(drive_); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(drive_ / name, std::ios::binary);
-    out << bytes;
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(drive_ / name); }
+  void Write(const std::string& name, const std::string& bytes) { drive_.WriteFile(name, bytes); }
+  bool Exists(const std::string& name) const { return drive_.Exists(name); }
 
   platform::host::RunResult Run(const std::string& script, std::vector<std::string> environment = {}) {
     RunSettings settings;
-    settings.drive = drive_.string();
+    settings.drive = drive_.path().string();
     settings.environment = std::move(environment);
     return RunTrelvo(script, settings);
   }
 
-  std::filesystem::path drive_;
+  test_support::TempFolder drive_{"trelvo_prompt"};
 };
 
 struct BuiltInCase {
