@@ -89,13 +89,12 @@ bool Moxu2::ReadScoreFile() {
     for (int t = 1; t <= tables; ++t) {
       for (int j = 1; j <= entries; ++j) {
         const std::vector<platform::FieldValue> entry = dos.Input(channel, entry_fields);
-        const std::string& name = std::get<std::string>(entry[0]);
+        std::string name = std::get<std::string>(entry[0]);
         const int16_t score = ToInteger(entry[1]);
-        // A name that leaves no room for its score on the table line is not one the
-        // game can have written: the file is damaged.
-        if (static_cast<int>(name.size() + std::to_string(score).size()) > kTableLine) {
-          platform::Fail(platform::ErrorCode::kIllegalFunctionCall);
-        }
+        // A name longer than its table line leaves beside the score (only a hand-edited
+        // file has one) keeps as much of itself as the line allows.
+        const size_t room = static_cast<size_t>(kTableLine) - std::to_string(score).size();
+        if (name.size() > room) name.resize(room);
         // Only table 1 with entries 1 to 10 exists; further ones are read and dropped.
         if (t == 1 && j <= kTableEntries) {
           score_table_.names[static_cast<size_t>(j - 1)] = name;
