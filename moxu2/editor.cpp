@@ -12,11 +12,6 @@ namespace moxu2 {
 
 namespace {
 
-// A level is written here first and takes the named file's place only when whole, so
-// that a failed save leaves the file that was there; the second name serves when the
-// level is saved under the first.
-constexpr std::string_view kLevelScratches[] = {"MOXU2LVL.$$$", "MOXU2LV2.$$$"};
-
 // The keys of the editor, as upper-cased key texts.
 constexpr std::string_view kUpKey("\0H", 2);
 constexpr std::string_view kDownKey("\0P", 2);
@@ -190,15 +185,12 @@ bool Moxu2::SaveLevelFile() {
   const std::string name = InputBox("Save As: ");
   platform::Dos& dos = m_.dos();
   int channel = 0;
-  std::string_view scratch;
   try {
     if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
-    CheckWritable(dos, name);
-    const bool named_as_scratch =
-        dos.Resolve(name, true).lexically_normal() == dos.Resolve(kLevelScratches[0], true).lexically_normal();
-    scratch = kLevelScratches[named_as_scratch ? 1 : 0];
     channel = dos.FreeChannel();
-    dos.Open(scratch, platform::OpenMode::kOutput, channel);
+    // A file that holds a level is written beside itself and replaced only when it is
+    // closed whole: whatever stops the save leaves the level that was there.
+    dos.Open(name, platform::OpenMode::kOutput, channel);
     for (size_t y = 1; y <= kGridHeight; ++y) {
       std::string line;
       for (size_t x = 1; x <= kGridWidth; ++x) line += platform::PrintedNumber(edit_grid_[x][y]);
@@ -206,10 +198,8 @@ bool Moxu2::SaveLevelFile() {
     }
     dos.Close(channel);
     channel = 0;
-    ReplaceFile(dos, scratch, name);
   } catch (const platform::RuntimeError&) {
     if (channel != 0) CloseQuietly(dos, channel);
-    if (!scratch.empty()) DiscardFile(dos, scratch);
     LevelFileFailure();
     return false;
   }

@@ -212,7 +212,6 @@ TEST(LevelFile, FailuresRingShowTheMessageAndLeaveGridAndFileAlone) {
     EXPECT_EQ(after.grid[4][4], 24) << c.name;
     EXPECT_EQ(after.grid[5][5], kFloor) << c.name;
     EXPECT_EQ(ReadHostFile(drive / "LEVEL.TXT"), c.contents) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2LVL.$$$")) << c.name;
   }
 }
 
@@ -233,29 +232,6 @@ TEST(LevelFile, SaveReplacesAnOlderFile) {
   Edit(drive, "idle\nkey s\nidle\ntype OVER.LVL\nkey Enter\nidle\nkey x\nidle\nkey Esc\n", record);
   ASSERT_TRUE(record.returned);
   EXPECT_EQ(ReadHostFile(drive / "OVER.LVL"), LevelFile(record.grid));
-  EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2OLD.$$$"));
-}
-
-// The editor keeps a new level, and the one it replaces, under names of its own while
-// it saves; a level saved under one of those names must not be lost all the same.
-TEST(LevelFile, SaveUnderTheEditorsOwnWorkNamesKeepsTheLevel) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"MOXU2LVL.$$$", "MOXU2LVL.$$$"}, {"moxu2old.$$$", "MOXU2OLD.$$$"}, {"SUB\\..\\MOXU2LVL.$$$", "MOXU2LVL.$$$"}};
-  EditGrid shaped{};
-  shaped[4][4] = 24;
-  for (const auto& [typed, host] : cases) {
-    const auto drive = testing::FreshDrive("save_work_names");
-    std::filesystem::create_directory(drive / "SUB");
-    WriteHostFile(drive / host, "old level");
-    EditorRecord record;
-    const auto shown = Edit(drive, "idle\nkey s\nidle\ntype " + std::string(typed) + "\nkey Enter\nidle\n", record,
-                            [](EditGrid& g) { g[4][4] = 16; });
-    ExpectMessage(shown.last_frame, "Save was successful");
-    EXPECT_TRUE(ReadHostFile(drive / host) == LevelFile(shaped)) << typed;
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(drive)) files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 2u) << typed;  // the level and the score file, no work file left
-  }
 }
 
 }  // namespace

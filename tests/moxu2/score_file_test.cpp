@@ -224,7 +224,6 @@ TEST(ScoreFile, FileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(table.exit_code, 125);
   for (const std::string& row : ShownTable(table.last_frame)) EXPECT_EQ(row, Line("Mr. Nobody", 0));
   EXPECT_TRUE(std::filesystem::is_directory(drive / "MOXU2.DAT"));
-  EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2.$$$"));
 }
 
 }  // namespace
