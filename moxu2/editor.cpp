@@ -1,8 +1,8 @@
 // The level editor: the 64 x 48 grid, its cursor and brush, the wall shaping, the play
 // check, and the level files.
 #include <cmath>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "moxu2/moxu2.h"
 #include "platform/console/number_text.h"
@@ -37,11 +37,14 @@ constexpr ShapedPiece kWallShaping[] = {
 
 // A number of a level file as a cell code: the nearest integer, a half to the even one;
 // Overflow beyond 16 bits.
-int16_t ToCellCode(const platform::FieldValue& value) {
-  const double rounded = std::nearbyint(std::get<double>(value));
+int16_t ToCellCode(double value) {
+  const double rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) platform::Fail(platform::ErrorCode::kOverflow);
   return static_cast<int16_t>(rounded);
 }
+
+// Blanks, commas and line ends stand between the numbers of a level file.
+bool IsLevelSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 }  // namespace
 
@@ -159,17 +162,32 @@ bool Moxu2::LoadLevelFile() {
   int channel = 0;
   try {
     if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
-    // Read into a grid of its own: a file that fails half way leaves the level as it was.
-    auto loaded = std::make_unique<EditGrid>(edit_grid_);
     channel = dos.FreeChannel();
     dos.Open(name, platform::OpenMode::kInput, channel);
-    const platform::FieldKind number[] = {platform::FieldKind::kDouble};
-    for (size_t y = 1; y <= kGridHeight; ++y) {
-      for (size_t x = 1; x <= kGridWidth; ++x) (*loaded)[x][y] = ToCellCode(dos.Input(channel, number)[0]);
+    // The numbers fill the grid row by row; a run of blanks, commas and line ends, in
+    // any mix, separates two of them once, and whatever follows the last is not read.
+    // They are all read first: a file that fails half way leaves the level as it was.
+    constexpr size_t kCells = kGridWidth * kGridHeight;
+    std::vector<int16_t> codes;
+    codes.reserve(kCells);
+    while (codes.size() < kCells) {
+      const std::string line = dos.LineInput(channel);
+      for (size_t i = 0; i < line.size() && codes.size() < kCells;) {
+        if (IsLevelSeparator(line[i])) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !IsLevelSeparator(line[end])) ++end;
+        codes.push_back(ToCellCode(platform::NumberScan(std::string_view(line).substr(i, end - i))));
+        i = end;
+      }
     }
     dos.Close(channel);
     channel = 0;
-    edit_grid_ = *loaded;
+    for (size_t y = 1; y <= kGridHeight; ++y) {
+      for (size_t x = 1; x <= kGridWidth; ++x) edit_grid_[x][y] = codes[(y - 1) * kGridWidth + (x - 1)];
+    }
   } catch (const platform::RuntimeError&) {
     if (channel != 0) CloseQuietly(dos, channel);
     LevelFileFailure();

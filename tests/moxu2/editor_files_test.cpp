@@ -141,7 +141,7 @@ TEST(LevelFile, SavedLevelHoldsEveryCodeInPrintedForm) {
   EXPECT_EQ(bytes, LevelFile(record.grid));
 }
 
-TEST(LevelFile, LoadTakesNumbersOnOneLineOrBetweenCommas) {
+TEST(LevelFile, LoadTakesNumbersBetweenAnyRunOfBlanksCommasAndLineEnds) {
   EditGrid g{};
   for (size_t x = 1; x <= 64; ++x) {
     for (size_t y = 1; y <= 48; ++y) g[x][y] = static_cast<int16_t>((x + y) % 3 == 0 ? kDot : kFloor);
@@ -151,13 +151,18 @@ TEST(LevelFile, LoadTakesNumbersOnOneLineOrBetweenCommas) {
   g[64][48] = kTeleport;
   std::string one_line;
   std::string commas;
+  // Runs of separators: doubled commas, and commas, blanks, tabs and line ends mixed.
+  std::string doubled = ",";
+  std::string mixed = " \r\n";
   for (size_t y = 1; y <= 48; ++y) {
     for (size_t x = 1; x <= 64; ++x) {
       one_line += std::to_string(g[x][y]) + " ";
       commas += std::to_string(g[x][y]) + (x % 5 == 0 ? ",\r\n" : ",");
+      doubled += std::to_string(g[x][y]) + ",,";
+      mixed += std::to_string(g[x][y]) + (x % 3 == 0 ? " ,\r\n,\t" : x % 3 == 1 ? ", ,  " : "\n\n");
     }
   }
-  for (const std::string& file : {LevelFile(g), one_line, commas + "7 8 9 trailing words"}) {
+  for (const std::string& file : {LevelFile(g), one_line, commas + "7 8 9 trailing words", doubled, mixed}) {
     const auto drive = testing::FreshDrive("load_forms");
     WriteHostFile(drive / "LEVEL.TXT", file);
     EditorRecord record;
