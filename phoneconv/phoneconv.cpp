@@ -25,6 +25,11 @@ constexpr std::string_view kNewListNotWritten = "Could not write QV.PHN; nothing
 
 constexpr int kExitNothingConverted = 1;
 
+// The deepest a real list nests its records: the old list holds entries; the new one
+// holds groups, each with a list of entries.
+constexpr int kOldListNesting = 2;
+constexpr int kNewListNesting = 4;
+
 // Taken from a freshly read root: the list itself, or none when the root is something else.
 std::unique_ptr<PhoneList> AsPhoneList(std::unique_ptr<platform::Streamable> root) {
   auto* list = dynamic_cast<PhoneList*>(root.get());
@@ -58,6 +63,7 @@ void PhoneConv::GiveUp(std::string_view message) {
 void PhoneConv::ReadOldList() {
   BufStream stream(registry_, machine_.dos(), kOldListName, StreamMode::kOpenRead);
   if (stream.status() != StreamStatus::kOk) GiveUp(kOldListMissing);
+  stream.set_nesting_limit(kOldListNesting);
   std::unique_ptr<platform::Streamable> root;
   switch (ReadRoot(stream, root)) {
     case RootRead::kEmptyFile:
@@ -84,6 +90,7 @@ void PhoneConv::ReadNewList() {
     if (stream.error_info() == platform::kDosFileNotFound) return;
     GiveUp(kNewListUnreadable);
   }
+  stream.set_nesting_limit(kNewListNesting);
   std::unique_ptr<platform::Streamable> root;
   switch (ReadRoot(stream, root)) {
     case RootRead::kEmptyFile:

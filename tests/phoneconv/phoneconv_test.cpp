@@ -179,6 +179,21 @@ const std::string kOldDamaged = "QV.PHO is damaged; nothing was converted\n";
 const std::string kNewDamaged = "QV.PHN is damaged; nothing was converted\n";
 const std::string kNewFull = "QV.PHN is full; nothing was converted\n";
 
+// Lists inside lists, `depth` of them, as a damaged file may hold them.
+Bytes NestedLists(int depth) {
+  Bytes outer;
+  for (int i = 1; i < depth; ++i) outer += Le16(5331) + Le16(1) + Le16(1) + Le16(0);
+  return outer + ListBytes({}, 0, 0) + std::string(static_cast<size_t>(depth - 1), '\x01');
+}
+
+// A list holding a group whose entries are a group, whose entries are a group, ...,
+// `depth` groups in all.
+Bytes NestedGroups(int depth) {
+  Bytes groups;
+  for (int i = 0; i < depth; ++i) groups += Le16(8330) + Text("G") + Text("") + Text("") + Text("");
+  return ListBytes({groups + Le16(0)}, 1, 1);
+}
+
 std::vector<FailureCase> FailureCases() {
   const Bytes good_old = EntryListBytes({{"Bob", "", "555", ""}}, 4, 4);
   const Bytes good_new = ListBytes({GroupBytes("Friends", "", "", "key", EntryListBytes({{"Ann"}}, 1, 1, "key"))}, 4, 4);
@@ -225,6 +240,12 @@ std::vector<FailureCase> FailureCases() {
       {"new list with bytes after it", good_old, good_new + "\x01", kNewDamaged},
       {"new list full", good_old, ListBytes({GroupBytes("G", "", "", "", "")}, 1, 0), kNewFull},
       {"new list of 16380 groups", good_old, ListBytes(full_list, 16380, 10), kNewFull},
+      // Nested deeper than any phone list: 315 KB of lists, each the only item of the last.
+      {"old lists nested 35,000 deep", NestedLists(35000), good_new, kOldDamaged},
+      {"old lists nested 3 deep", NestedLists(3), good_new, kOldDamaged},
+      {"new lists nested 35,000 deep", good_old, NestedLists(35000), kNewDamaged},
+      {"new groups nested 35,000 deep", good_old, NestedGroups(35000), kNewDamaged},
+      {"new groups nested 2 deep", good_old, NestedGroups(2), kNewDamaged},
   };
 }
 
