@@ -25,6 +25,9 @@ constexpr std::string_view kNewListNotWritten = "Could not write QV.PHN; nothing
 
 constexpr int kExitNothingConverted = 1;
 
+// The end-of-file mark of DOS text tools.
+constexpr uint8_t kCtrlZ = 0x1A;
+
 // The deepest a real list nests its records: the old list holds entries; the new one
 // holds groups, each with a list of entries.
 constexpr int kOldListNesting = 2;
@@ -50,8 +53,14 @@ PhoneConv::RootRead PhoneConv::ReadRoot(BufStream& stream, std::unique_ptr<platf
     if (stream.status() == StreamStatus::kGetError) return RootRead::kUnregisteredRoot;
     return RootRead::kDamaged;
   }
-  // Bytes after the root mean that its counts or lengths do not fit the file.
-  if (stream.status() != StreamStatus::kOk || !stream.AtEnd()) return RootRead::kDamaged;
+  if (stream.status() != StreamStatus::kOk) return RootRead::kDamaged;
+  // A whole root may be followed by the Ctrl-Z or the zeros that DOS editors and tools
+  // leave at a file's end; any other byte after it means that its counts or lengths do
+  // not fit the file.
+  while (!stream.AtEnd()) {
+    const uint8_t byte = stream.ReadByte();
+    if (byte != 0 && byte != kCtrlZ) return RootRead::kDamaged;
+  }
   return RootRead::kObject;
 }
 
