@@ -95,7 +95,7 @@ void ExpectOldOrNewAfterEveryKill(const std::string& folder, const Files& before
                                   const SaveRun& save) {
   const fs::path drive = testing::FreshDrive(folder);
   PutFiles(drive, before);
-  ASSERT_NE(RunKilledAt(-1, drive, save), RunEnd::kNoTracing) << "system calls cannot be traced here";
+  if (RunKilledAt(-1, drive, save) == RunEnd::kNoTracing) GTEST_SKIP() << "system calls cannot be traced here";
   Files saved = before;
   saved[target] = ReadHostFile(drive / target);
   ASSERT_NE(saved[target], before.at(target));
