@@ -172,7 +172,7 @@ int FastestFlightFrames() {
 }
 
 // With no pacing of its own, the field's speed is what its work costs: with 100 stars
-// the fastest flight from the centre to the edge lasts several frames of the window
+// the fastest flight from the centre to the edge lasts ten frames of the window or more
 // (the VGA's retraces), so that it can be followed.
 TEST(StarField, AHundredStarsFlyToTheEdgeOverSeveralFramesOfTheWindow) {
   // Counted from when all 100 stars are flying: the first hundred frames release them.
@@ -183,7 +183,7 @@ TEST(StarField, AHundredStarsFlyToTheEdgeOverSeveralFramesOfTheWindow) {
   const double retraces_per_frame = 300.0 / (late - early);
   EXPECT_EQ(FastestFlightFrames(), 14);
   const double fastest_flight = FastestFlightFrames() * retraces_per_frame;
-  EXPECT_GE(fastest_flight, 5.0) << "retraces; " << retraces_per_frame << " a frame";
+  EXPECT_GE(fastest_flight, 10.0) << "retraces; " << retraces_per_frame << " a frame";
 }
 
 TEST(StarField, ASecondVisitGoesOnWithTheRandomSequenceAndStartsEveryStarAfresh) {
