@@ -112,7 +112,7 @@ struct CountCase {
 };
 
 TEST(StarField, StarsAreReleasedOneAFrameAndMoveByTheirGrowingSpeeds) {
-  const std::vector<CountCase> cases = {{"3", 3, 3, 3}, {"2.5", 2.5f, 3, 3}, {"1", 1, 1, 3}, {"100", 100, 100, 40}};
+  const std::vector<CountCase> cases = {{"3", 3, 3, 3}, {"2.5", 2.5f, 3, 3}, {"1", 1, 1, 3}, {"100", 100, 100, 150}};
   for (const CountCase& c : cases) {
     platform::Machine machine(platform::MachineSettings{});
     StarHost host(machine, c.retraces);
