@@ -111,16 +111,8 @@ int MessageBoxColumn(int length);
 // Characters after the leading blanks and zeros, less one for a full stop.
 int SignificantLength(std::string_view text);
 
-// Fails as opening it for writing would when `name` may not be written (a bad name, a
-// read-only file), before anything is written; an existing file is left as it is.
-void CheckWritable(platform::Dos& dos, std::string_view name);
-// Puts a finished `scratch` file in the place of `target`: the old file is kept aside
-// until the new one stands in its place, and comes back if that fails.
-void ReplaceFile(platform::Dos& dos, std::string_view scratch, std::string_view target);
 // Closes a channel on a failure path, ignoring a further failure.
 void CloseQuietly(platform::Dos& dos, int channel);
-// Deletes a file, if there is one, ignoring any failure.
-void DiscardFile(platform::Dos& dos, std::string_view name);
 
 // How a screen hands control back to the game's state loop.
 enum class Outcome : uint8_t {

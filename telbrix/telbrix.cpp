@@ -19,7 +19,9 @@ void Telbrix::ConverterMain() {
   dos.Close(kPictureChannel);
   CreateSpriteBuffer();
   screen.SetMode(12);
-  dos.PrintListing("*.bmp");
+  // A folder without pictures lists no names, and a name is asked for all the same: a
+  // picture may be kept under another.
+  if (!dos.List("*.bmp").empty()) dos.PrintListing("*.bmp");
   picture_name_ = console.InputText("Enter BMP >", false);
 
   screen.Clear();

@@ -63,10 +63,8 @@ platform::host::RunResult RunGame(const std::string& script, const std::filesyst
 platform::host::RunResult RunWith(const std::string& script, const std::filesystem::path& drive,
                                   const platform::host::ProgramEntry& entry, double max_seconds = 600);
 
-// A fresh empty folder for the game's files, removed when the test is done with it.
-inline test_support::TempFolder FreshDrive(const std::string& name) {
-  return test_support::TempFolder("moxu2_" + name);
-}
+// A fresh empty folder for the game's files, removed when the test ends.
+inline std::filesystem::path FreshDrive(const std::string& name) { return test_support::TestFolder("moxu2_" + name); }
 
 // Fills an editor grid from map rows (the characters of the built-in maps), starting
 // at cell (1, 1); every other cell becomes empty floor.

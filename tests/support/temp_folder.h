@@ -35,6 +35,10 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// A fresh folder like TempFolder's that lasts until the end of the running test, for
+// helpers that hand out a path.
+std::filesystem::path TestFolder(std::string_view tag = "test");
+
 // The bytes of a whole host file; "" when it is missing.
 std::string ReadHostFile(const std::filesystem::path& path);
 // Writes a whole host file, replacing what was there.

@@ -181,11 +181,17 @@ TEST_F(TelbrixRunTest, APictureTallerThanTheScreenShowsItsTopRows) {
   EXPECT_EQ(Pixel(r, 2, 0), kWhite);
 }
 
-TEST_F(TelbrixRunTest, ADirectoryWithoutPicturesEndsInTheErrorReport) {
+TEST_F(TelbrixRunTest, AFolderWithoutPicturesListsNoNamesAndAsksForOne) {
   WriteHostFile(drive() / "README.TXT", "no pictures here\r\n");
-  const auto r = Run("idle\nkey Space\n");
-  EXPECT_EQ(r.exit_code, 0) << r.message;
-  EXPECT_NE(r.transcript.find("File not found in module TELBRIX"), std::string::npos) << r.transcript;
+  WriteHostFile(drive() / "PIC.IMG", BmpFixture::Pattern(100, 50).Bytes());
+  const auto asked = Run("idle\n");
+  EXPECT_EQ(asked.exit_code, 125) << asked.message;
+  EXPECT_EQ(asked.transcript, "Enter BMP >");
+  // The picture kept under another name is shown.
+  const auto r = Run("idle\ntype PIC.IMG\nkey Enter\nidle\n");
+  ASSERT_EQ(r.exit_code, 125) << r.message;
+  EXPECT_EQ(Pixel(r, 2, 50), 1);
+  EXPECT_EQ(Pixel(r, 101, 1), 3);
 }
 
 struct RefusalCase {

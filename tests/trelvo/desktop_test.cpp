@@ -95,30 +95,35 @@ TEST(DesktopPicture, EachIconIsAnElevenPixelGreenBoxAroundItsCentre) {
   }
 }
 
-TEST(DesktopPicture, CaptionsOfHelpAndPongAreDrawnStrokeForStroke) {
+struct CaptionPixels {
+  const char* caption;
+  int left;  // the first column
+  int top;   // the first row
+  std::array<const char*, 5> rows;
+};
+
+// HELP and PONG stroke for stroke; SAVER and DRAVO with a V whose arms meet at the
+// bottom row, so that they do not read SAYER and DRAYO.
+TEST(DesktopPicture, CaptionsShowTheirLettersPixelForPixel) {
   const platform::Frame frame = DesktopPicture();
-  // HELP: columns 25 to 41, rows 102 to 106.
-  const std::array<const char*, 5> help = {
-      "X.X.XXXX.X....XXX",
-      "X.X.X....X....X.X",
-      "XXX.XXXX.X....XXX",
-      "X.X.X....X....X..",
-      "X.X.XXXX.XXXX.X..",
+  const CaptionPixels captions[] = {
+      {"HELP", 25, 102, {"X.X.XXXX.X....XXX", "X.X.X....X....X.X", "XXX.XXXX.X....XXX", "X.X.X....X....X..",
+                         "X.X.XXXX.XXXX.X.."}},
+      {"PONG", 88, 72, {"XXX.XXX.X..X.XXXX", "X.X.X.X.XX.X.X...", "XXX.X.X.X.XX.X.XX", "X...X.X.X.XX.X..X",
+                        "X...XXX.X..X.XXXX"}},
+      {"SAVER", 147, 108, {"XXX.XXXX.X.X.XXX.XXX", "X...X..X.X.X.X...X.X", "XXX.XXXX.X.X.XXX.XXX",
+                           "..X.X..X.X.X.X...XX.", "XXX.X..X..X..XXX.X.X"}},
+      {"DRAVO", 146, 132, {"XX..XXX.XXX.X.X.XXX", "X.X.X.X.X.X.X.X.X.X", "X.X.XXX.XXX.X.X.X.X",
+                           "X.X.XX..X.X.X.X.X.X", "XX..X.X.X.X..X..XXX"}},
   };
-  // PONG: columns 88 to 104, rows 72 to 76.
-  const std::array<const char*, 5> pong = {
-      "XXX.XXX.X..X.XXXX",
-      "X.X.X.X.XX.X.X...",
-      "XXX.X.X.X.XX.X.XX",
-      "X...X.X.X.XX.X..X",
-      "X...XXX.X..X.XXXX",
-  };
-  for (int row = 0; row < 5; ++row) {
-    for (int column = 0; column < 17; ++column) {
-      EXPECT_EQ(PixelAt(frame, 25 + column, 102 + row), help[row][column] == 'X' ? kMagenta : kBlack)
-          << "HELP " << column << "," << row;
-      EXPECT_EQ(PixelAt(frame, 88 + column, 72 + row), pong[row][column] == 'X' ? kMagenta : kBlack)
-          << "PONG " << column << "," << row;
+  for (const CaptionPixels& c : captions) {
+    for (int row = 0; row < 5; ++row) {
+      const std::string_view pixels = c.rows[static_cast<size_t>(row)];
+      for (int column = 0; column < static_cast<int>(pixels.size()); ++column) {
+        EXPECT_EQ(PixelAt(frame, c.left + column, c.top + row),
+                  pixels[static_cast<size_t>(column)] == 'X' ? kMagenta : kBlack)
+            << c.caption << " " << column << "," << row;
+      }
     }
   }
 }
