@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "objects/temp_folder.h"
 #include "platform/dos/int21.h"
 #include "platform/host/run.h"
+#include "support/headless.h"
+#include "support/temp_folder.h"
 #include "tests/platform/line_device.h"
 
 namespace platform {
@@ -130,7 +131,7 @@ struct HookedRun {
 // gone and at each of `probe_at_s` (emulated seconds), which fall in the report's wait.
 HookedRun RunHooked(const std::string& script, std::optional<double> max_seconds, const std::vector<double>& probe_at_s,
               const std::function<void(Machine&, HookingProgram&)>& body,
-              const std::filesystem::path& drive = std::filesystem::temp_directory_path()) {
+              const std::filesystem::path& drive = test_support::TestFolder("safe_end")) {
   HookedRun run;
   host::HostOptions options;
   options.headless = true;
@@ -219,7 +220,7 @@ TEST(SafeEndTest, TheTimeLimitReachedInsideAHandlerEndsWithTheHooksOut) {
     };
     for (;;) m.console().Sleep(0.1);
   });
-  EXPECT_EQ(run.result.exit_code, 124);
+  EXPECT_EQ(run.result.exit_code, test_support::kTimeLimitReached);
   ASSERT_EQ(run.record.probes.size(), 1u);
   EXPECT_TRUE(run.record.ended_inside_handler);
   ExpectUnhooked(run);
@@ -247,7 +248,7 @@ TEST(SafeEndTest, AnErrorRaisedInsideAHandlerUnwindsWithNothingLeftInService) {
 // that finds DOS free. The foreground keeps DOS busy part of the time with reads of its
 // own, then fails in the middle of its work.
 TEST(SafeEndTest, AProgramThatReadsFromADeferredHandlerEndsByAnErrorWithEverythingIntact) {
-  objects_test::TempFolder drive;
+  test_support::TempFolder drive("safe_end");
   std::string sample;
   for (int i = 0; i < 5000; ++i) sample += static_cast<char>((i * 7) & 0xFF);
   const std::string other(3000, 'o');
