@@ -126,7 +126,8 @@ class Machine {
   // The bytes are copied afresh at every call, so that what the program stored into its
   // own copy since (a function number, a selector) takes effect at this call. The code
   // lands at 2A2F:0100 (at most 7F00h bytes) and the variables at 2A2F:0000, 0002, ...
-  // (at most 128), in the order given; the stack is the program's, from 2A2F:FFFE. The
+  // (at most 128), in the order given; the stack is the program's, from 2A2F:FFFE, and
+  // the other registers start at 0 (CS = the data segment, where the code lies). The
   // code's own instructions take no emulated time; a driver it calls charges its own
   // (interpreter.h lists the instructions). Example, a routine that calls the mouse
   // driver with AX, BX, CX and DX taken from and given back to four variables:
