@@ -80,6 +80,7 @@ void Mouse::Place(int x, int y) {
 void Mouse::Changed() { waits_.NoteInput(); }
 
 void Mouse::Call(Registers& regs) {
+  called_ = true;
   FollowMode();
   if (regs.ax == static_cast<uint16_t>(Function::kState)) {
     waits_.StartPoll();

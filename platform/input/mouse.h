@@ -86,6 +86,8 @@ class Mouse {
   int y() const;
   // The buttons as function 3 reports them (bit 0 left, bit 1 right).
   uint8_t buttons() const { return buttons_; }
+  // True once the program has called the driver.
+  bool called() const { return called_; }
   // True while the pointer is shown (as many shows as hides since the reset).
   bool pointer_shown() const { return hide_count_ == 0; }
   // The ranges that functions 7 and 8 set.
@@ -117,6 +119,7 @@ class Mouse {
   int min_y_ = 0;
   int max_y_ = 0;
   uint8_t buttons_ = 0;
+  bool called_ = false;
   // 0 while the pointer is shown; each hide counts one down.
   int hide_count_ = -1;
   // What function 3 last answered: a poll that finds the same found nothing new.
