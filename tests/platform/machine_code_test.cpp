@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/run.h"
 #include "platform/machine/machine.h"
 #include "tests/platform/line_device.h"
 
@@ -212,6 +213,20 @@ TEST(MachineCodeTest, WhatTheInterpreterCannotRunIsARunTimeError) {
     m.CallMachineCode(kMouseCallStub, {&ax, &bx, &cx, &dx});
     EXPECT_EQ(ax, -1) << c.what;
   }
+}
+
+TEST(MachineCodeTest, AFaultyRoutineEndsTheProgramThroughTheErrorReportAndSaysWhyOnTheSide) {
+  host::HostOptions options;
+  options.headless = true;
+  options.script_text = "idle\nkey a\n";
+  const host::RunResult r = host::RunHeadless(options, {"faulty", "FAULTY"}, [](Machine& m) {
+    const std::array<uint8_t, 2> code = {0x0F, 0x0B};
+    m.CallMachineCode(code, {});
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.transcript.find("Illegal function call in module FAULTY at address 1A2F:"), std::string::npos)
+      << r.transcript;
+  EXPECT_EQ(r.message, "machine code at 2A2F:0100: opcode 0Fh is not one the interpreter runs");
 }
 
 TEST(MachineCodeTest, AnInterruptReachesWhateverItsVectorHolds) {
