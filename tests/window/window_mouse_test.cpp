@@ -11,6 +11,11 @@
 
 #include "platform/machine/machine.h"
 
+// The system's graphics libraries that SDL loads for a renderer keep memory of their own
+// to the end of the process: under the sanitizers, leaks are not looked for in this one
+// binary (every other check stays).
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 namespace platform::host {
 namespace {
 
