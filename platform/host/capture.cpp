@@ -6,20 +6,22 @@
 
 namespace platform::host {
 
-RunCapture::RunCapture(const HostOptions& options, std::ostream* console_output)
-    : options_(options), console_output_(console_output) {
+RunCapture::RunCapture(Machine& machine, const HostOptions& options, RunResult& result, std::ostream* console_output)
+    : machine_(machine), options_(options), result_(result), console_output_(console_output) {
   if (options_.transcript) transcript_file_.Open(*options_.transcript);
   if (options_.audio) audio_file_.Open(*options_.audio, Mixer::kRateHz);
+  machine_.console().SetTap([this](std::string_view text) { Print(text); });
+  // Without anyone to hear it, no sound is made into samples at all.
+  if (!options_.audio && !options_.keep_audio) return;
+  machine_.mixer().SetSink([this](std::span<const int16_t> samples) {
+    audio_file_.Write(samples);
+    if (options_.keep_audio) result_.audio.insert(result_.audio.end(), samples.begin(), samples.end());
+  });
 }
 
-void RunCapture::Attach(Machine& machine) {
-  machine.console().SetTap([this](std::string_view text) { Print(text); });
-  // Without anyone to hear it, the sound is not made into samples at all.
-  if (!options_.audio && !options_.keep_audio) return;
-  machine.mixer().SetSink([this](std::span<const int16_t> samples) {
-    audio_file_.Write(samples);
-    if (options_.keep_audio) kept_audio_.insert(kept_audio_.end(), samples.begin(), samples.end());
-  });
+RunCapture::~RunCapture() {
+  machine_.console().SetTap(nullptr);
+  machine_.mixer().SetSink(nullptr);
 }
 
 void RunCapture::Print(std::string_view cp437_text) {
@@ -28,12 +30,20 @@ void RunCapture::Print(std::string_view cp437_text) {
   if (options_.keep_transcript) kept_transcript_.append(cp437_text);
 }
 
-void RunCapture::Finish(RunResult& result) {
+void RunCapture::KeepLastScreen() {
+  result_.last_frame = machine_.screen().Render();
+  result_.screen_text = ScreenText(machine_.screen());
+}
+
+void RunCapture::Finish() {
   if (console_output_ != nullptr) console_output_->flush();
   if (options_.transcript && !transcript_file_.Finish()) std::cerr << "cannot write " << *options_.transcript << "\n";
   if (options_.audio && !audio_file_.Finish()) std::cerr << "cannot write " << *options_.audio << "\n";
-  result.transcript = Cp437ToUtf8(kept_transcript_);
-  result.audio = std::move(kept_audio_);
+  result_.transcript = Cp437ToUtf8(kept_transcript_);
+  if (options_.screenshot && !WritePng(*options_.screenshot, result_.last_frame)) {
+    std::cerr << "cannot write " << *options_.screenshot << "\n";
+  }
+  if (options_.text && !WriteText(*options_.text, result_.screen_text)) std::cerr << "cannot write " << *options_.text << "\n";
 }
 
 }  // namespace platform::host

@@ -1,9 +1,10 @@
 #pragma once
-// What a headless run hands on while it goes: everything printed (the transcript) and
-// everything sounded, written to the files the options name and, for a console
-// program, to the host's standard output, as it comes. An in-process caller gets them
-// in its RunResult only when it asks (keep_transcript, keep_audio): nothing else piles
-// up, however long the run.
+// What a headless run hands on of the program's output: everything printed (the
+// transcript) and everything sounded, written to the files the options name and, for a
+// console program, to the host's standard output, as it comes; the last screen and its
+// text at the end. An in-process caller gets the transcript and the sound in its
+// RunResult only when it asks (keep_transcript, keep_audio): nothing else piles up,
+// however long the run.
 
 #include <cstdint>
 #include <ostream>
@@ -17,28 +18,31 @@ namespace platform::host {
 
 class RunCapture {
  public:
-  // `console_output`: where a console program's text goes as it is printed (nullptr:
-  // nowhere).
-  RunCapture(const HostOptions& options, std::ostream* console_output);
+  // Takes what the machine prints and sounds from now on (its console tap and mixer
+  // sink). `console_output`: where a console program's text goes as it is printed
+  // (nullptr: nowhere).
+  RunCapture(Machine& machine, const HostOptions& options, RunResult& result, std::ostream* console_output);
+  // Lets go of the machine's tap and sink.
+  ~RunCapture();
   RunCapture(const RunCapture&) = delete;
   RunCapture& operator=(const RunCapture&) = delete;
 
-  // Takes what the machine prints and sounds from now on (its console tap and mixer
-  // sink).
-  void Attach(Machine& machine);
-  // Finishes the files and hands what was kept to `result`; says on the host's standard
-  // error which file could not be written.
-  void Finish(RunResult& result);
+  // The screen as the program left it, before the end of program changes it.
+  void KeepLastScreen();
+  // After the run: the files finished and written, what was kept handed to the result;
+  // says on the host's standard error which file could not be written.
+  void Finish();
 
  private:
   void Print(std::string_view cp437_text);
 
+  Machine& machine_;
   const HostOptions& options_;
+  RunResult& result_;
   std::ostream* console_output_ = nullptr;
   TextWriter transcript_file_;
   WavWriter audio_file_;
   std::string kept_transcript_;
-  std::vector<int16_t> kept_audio_;
 };
 
 }  // namespace platform::host

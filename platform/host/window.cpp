@@ -32,6 +32,9 @@ constexpr int kWindowHeight = 960;
 // A program waiting for input lets the window sleep this long at most between looks at
 // the clock.
 constexpr int kLongestIdleSleepMs = 500;
+// The timer tick's vector and the user tick's that the BIOS calls from it.
+constexpr uint8_t kTickVector = 0x08;
+constexpr uint8_t kUserTickVector = 0x1C;
 
 // The largest 4:3 rectangle that fits in `out_w` x `out_h`, centred.
 SDL_Rect FourByThree(int out_w, int out_h) {
@@ -61,6 +64,11 @@ struct Window::Impl {
   uint64_t shown_changes = ~0ull;
   bool dirty = true;
   bool fullscreen = false;
+  // Where the picture was last shown, in output pixels: the mouse is mapped through it.
+  SDL_Rect shown{0, 0, 0, 0};
+  // When the events were last taken: a mouse driver call looks again after a millisecond.
+  std::chrono::steady_clock::time_point last_look = std::chrono::steady_clock::now();
+  int cursor_shown = -1;
   // Whether Ctrl or Alt was held at the last key press: its text input, which follows
   // it, is then not typed. Taken from the press itself, since the modifier may be let go
   // before the events are read.
@@ -78,6 +86,10 @@ struct Window::Impl {
   // While the clock catches up with the wall after a rest: the retraces it passes show
   // what changed, without pacing or taking input each.
   bool catching_up = false;
+  // The timer's vectors as the platform set them: a program's handler in their place may
+  // draw or sound at a tick, which is then no longer quiet.
+  FarPointer tick_vector;
+  FarPointer user_tick_vector;
 
   explicit Impl(Machine& m) : machine(m) {}
 
@@ -119,9 +131,10 @@ struct Window::Impl {
     // whole number that fits, each way, so that every pixel stays sharp and of one size,
     // and only then smoothed to the exact size: no row comes out taller than the next.
     const SDL_Rect dest = FourByThree(out_w, out_h);
+    shown = dest;
     const int step_w = f.width * std::max(1, dest.w / std::max(1, f.width));
     const int step_h = f.height * std::max(1, dest.h / std::max(1, f.height));
-    SDL_Texture* shown = texture;
+    SDL_Texture* picture = texture;
     if (SDL_RenderTargetSupported(renderer) && (step_w != sharp_w || step_h != sharp_h)) {
       if (sharp != nullptr) SDL_DestroyTexture(sharp);
       sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, step_w, step_h);
@@ -132,11 +145,11 @@ struct Window::Impl {
     if (sharp != nullptr && SDL_SetRenderTarget(renderer, sharp) == 0) {
       SDL_RenderCopy(renderer, texture, nullptr, nullptr);
       SDL_SetRenderTarget(renderer, nullptr);
-      shown = sharp;
+      picture = sharp;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, shown, nullptr, &dest);
+    SDL_RenderCopy(renderer, picture, nullptr, &dest);
     SDL_RenderPresent(renderer);
     shown_changes = machine.screen().changes();
     dirty = false;
@@ -222,6 +235,38 @@ struct Window::Impl {
     }
   }
 
+  // The host pointer at a point of the window (in the window's own units) moves the
+  // mouse to that point of the picture; outside it, to the picture's edge.
+  void MovePointer(int window_x, int window_y) {
+    if (shown.w <= 0 || shown.h <= 0) return;
+    int window_w = 0;
+    int window_h = 0;
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetWindowSize(window, &window_w, &window_h);
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    if (window_w <= 0 || window_h <= 0) return;
+    // The centre of the output pixel under the pointer.
+    const double out_x = (window_x + 0.5) * out_w / window_w;
+    const double out_y = (window_y + 0.5) * out_h / window_h;
+    machine.mouse().MoveToPicture((out_x - shown.x) / shown.w, (out_y - shown.y) / shown.h);
+  }
+
+  void SetButton(Uint8 sdl_button, bool down) {
+    if (sdl_button == SDL_BUTTON_LEFT) machine.mouse().SetButton(MouseButton::kLeft, down);
+    if (sdl_button == SDL_BUTTON_RIGHT) machine.mouse().SetButton(MouseButton::kRight, down);
+  }
+
+  // A program that uses the mouse and keeps the pointer hidden shows none over the
+  // picture; while it shows it, the host's cursor stands for it.
+  void ShowCursorAsTheDriver() {
+    if (!machine.mouse().called()) return;
+    const int want = machine.mouse().pointer_shown() ? SDL_ENABLE : SDL_DISABLE;
+    if (want == cursor_shown) return;
+    SDL_ShowCursor(want);
+    cursor_shown = want;
+  }
+
   // One event of the host: each kind of input to its own handler.
   void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -233,7 +278,21 @@ struct Window::Impl {
       case SDL_TEXTINPUT:
         if (!text_after_ctrl_or_alt) HandleText(e.text.text);
         break;
+      case SDL_MOUSEMOTION:
+        // The motion that SDL makes when the pointer enters the window or the window
+        // gains focus carries no relative movement: it is none of the user's.
+        if (e.motion.xrel != 0 || e.motion.yrel != 0) MovePointer(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        SetButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
       case SDL_WINDOWEVENT:
+        // A button held when the window loses the focus is not held in it any more.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          machine.mouse().SetButton(MouseButton::kLeft, false);
+          machine.mouse().SetButton(MouseButton::kRight, false);
+        }
         dirty = true;
         break;
       default:
@@ -242,8 +301,10 @@ struct Window::Impl {
   }
 
   void Pump() {
+    last_look = std::chrono::steady_clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    ShowCursorAsTheDriver();
   }
 
   // The wall-clock moment at which the emulated clock reaches `emulated_us`, as paced.
@@ -266,7 +327,9 @@ struct Window::Impl {
     Pump();
     if (machine.keyboard().KeyWaiting() || machine.keyboard().break_pending() || !AtRest()) return;
     Clock& clock = machine.clock();
-    std::optional<uint64_t> wake_us = clock.NextShowingEventTime();
+    const bool tick_hooked = machine.cpu().Vector(kTickVector) != tick_vector ||
+                             machine.cpu().Vector(kUserTickVector) != user_tick_vector;
+    std::optional<uint64_t> wake_us = tick_hooked ? clock.NextEventTime() : clock.NextShowingEventTime();
     if (deadline_us && (!wake_us || *deadline_us < *wake_us)) wake_us = deadline_us;
     auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestIdleSleepMs);
     if (wake_us) wake = std::min(wake, WallTimeOf(*wake_us));
@@ -361,6 +424,8 @@ Window::Window(Machine& machine, const std::string& title) : impl_(std::make_uni
   } else {
     SDL_Log("no sound device: the program runs silent (%s)", SDL_GetError());
   }
+  impl_->tick_vector = machine.cpu().Vector(kTickVector);
+  impl_->user_tick_vector = machine.cpu().Vector(kUserTickVector);
   // Pacing starts now: the time taken to open the window and the sound device is not
   // emulation falling behind (catching up on it would flood the sound queue).
   impl_->wall_start = std::chrono::steady_clock::now();
@@ -402,5 +467,11 @@ void Window::OnRetrace() {
 }
 
 void Window::OnIdle(std::optional<uint64_t> deadline_us) { impl_->Rest(deadline_us); }
+
+void Window::OnInputPoll() {
+  // Each call of the mouse driver sees the host's mouse of that moment, to a millisecond.
+  if (std::chrono::steady_clock::now() - impl_->last_look < std::chrono::milliseconds(1)) return;
+  impl_->Pump();
+}
 
 }  // namespace platform::host

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-Keyboard::Keyboard(Clock& clock) : clock_(clock) {}
+Keyboard::Keyboard(Clock& clock, InputWait& waits) : clock_(clock), waits_(waits) {}
 
 std::optional<Key> Keyboard::Take() {
   if (buffer_.empty()) return std::nullopt;
@@ -14,45 +14,22 @@ std::optional<Key> Keyboard::Take() {
   return k;
 }
 
-void Keyboard::Idle(std::optional<uint64_t> deadline_us) {
-  // The host may bring input now (a script, the window's events).
-  if (idle_) idle_(deadline_us);
-  if (KeyWaiting() || break_pending_) return;
-  // Nothing can change before the next event: jump to it, or to the deadline when that
-  // comes first.
-  auto next = clock_.NextEventTime();
-  if (deadline_us && (!next || *next > *deadline_us)) {
-    clock_.AdvanceTo(*deadline_us);
-  } else {
-    clock_.AdvanceToNextEvent();
-  }
-}
-
-std::string Keyboard::Poll() {
-  // Any other work since the last poll ends a run of empty polls.
-  if (clock_.charges() != charges_after_last_poll_) empty_polls_ = 0;
-  clock_.ChargeNs(cost::kHardwareReadNs);
-  charges_after_last_poll_ = clock_.charges();
+KeyCode Keyboard::Poll() {
+  waits_.StartPoll();
   // A poll is a keyboard read too: the loops that wait for a key by polling end at
   // Ctrl-Break like the platform's own waits.
   CheckBreak();
   if (pending_second_) {
-    std::string s(1, static_cast<char>(*pending_second_));
+    KeyCode s = CharacterKeyCode(*pending_second_);
     pending_second_.reset();
-    empty_polls_ = 0;
+    waits_.EndPoll(true);
     return s;
   }
   if (auto k = Take()) {
-    empty_polls_ = 0;
-    if (k->code == 0) return std::string{'\0', static_cast<char>(k->scan)};
-    return std::string(1, static_cast<char>(k->code));
+    waits_.EndPoll(true);
+    return KeyCodeOf(*k);
   }
-  // A program that does nothing but poll is waiting for input.
-  if (++empty_polls_ >= kIdlePollRun) {
-    empty_polls_ = 0;
-    Idle(std::nullopt);
-    charges_after_last_poll_ = clock_.charges();
-  }
+  waits_.EndPoll(false);
   return {};
 }
 
@@ -61,7 +38,8 @@ bool Keyboard::WaitForKeyUntil(std::optional<uint64_t> deadline_us) {
     CheckBreak();
     if (KeyWaiting()) return true;
     if (deadline_us && clock_.now_us() >= *deadline_us) return false;
-    Idle(deadline_us);
+    if (wait_hook_) wait_hook_();
+    waits_.Idle(deadline_us);
   }
 }
 
@@ -69,7 +47,8 @@ bool Keyboard::WaitForKeyOrBreak() {
   for (;;) {
     if (TakeBreak()) return true;
     if (KeyWaiting()) return false;
-    Idle(std::nullopt);
+    if (wait_hook_) wait_hook_();
+    waits_.Idle(std::nullopt);
   }
 }
 
@@ -88,36 +67,32 @@ void Keyboard::WaitKey() {
   } else {
     Take();
   }
-  empty_polls_ = 0;
 }
 
 uint8_t Keyboard::ReadChar() {
   WaitForKeyUntil(std::nullopt);
-  empty_polls_ = 0;
   if (pending_second_) {
     uint8_t c = *pending_second_;
     pending_second_.reset();
     return c;
   }
   Key k = *Take();
-  if (k.code == 0) {
+  if (k.code == code::kExtended) {
     pending_second_ = k.scan;
     return 0;
   }
   return k.code;
 }
 
-std::string Keyboard::ReadKey() {
+KeyCode Keyboard::ReadKey() {
   WaitForKeyUntil(std::nullopt);
-  empty_polls_ = 0;
   if (pending_second_) {
-    std::string s(1, static_cast<char>(*pending_second_));
+    KeyCode s = CharacterKeyCode(*pending_second_);
     pending_second_.reset();
     return s;
   }
   Key k = *Take();
-  if (k.code == 0) return std::string{'\0', static_cast<char>(k.scan)};
-  return std::string(1, static_cast<char>(k.code));
+  return KeyCodeOf(k);
 }
 
 void Keyboard::Flush() {
@@ -129,7 +104,13 @@ void Keyboard::Flush() {
 bool Keyboard::Push(Key key) {
   if (buffer_full()) return false;
   buffer_.push_back(key);
+  waits_.NoteInput();
   return true;
+}
+
+void Keyboard::PushBreak() {
+  break_pending_ = true;
+  waits_.NoteInput();
 }
 
 void Keyboard::CheckBreak() {

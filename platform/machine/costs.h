@@ -24,14 +24,18 @@ inline constexpr uint64_t kDosCallNs = 20000;
 // A read or write of a channel that its buffer serves (a line, an item, characters, an
 // end-of-file test): the run-time library's own work, no DOS call.
 inline constexpr uint64_t kBufferedFileNs = 1000;
+// Any other DOS function: a vector got or set, a memory block allocated or freed.
+inline constexpr uint64_t kDosServiceNs = 2000;
 
 // A program's own computing, charged by the program where its speed shows (a loop that
 // animates without pacing of its own). One elementary operation on a pixel or an
 // integer (a load, an add, a table lookup, a store, a compare) as compiled code spent
 // it on a 486 of the period.
 inline constexpr uint64_t kProgramOpNs = 40;
-// One operation on a real number (an add, a multiply, a divide, a function such as SIN)
-// in compiled code with the period's coprocessor, loads and stores included.
-inline constexpr uint64_t kProgramRealOpNs = 1000;
+// One operation on a real number (an add, a multiply, a divide, a rounding, a compare)
+// in compiled code of the period, which reached the coprocessor through its run-time's
+// floating-point calls: the call, the loads and stores and the operation itself, on a
+// 386 with its coprocessor.
+inline constexpr uint64_t kProgramRealOpNs = 3000;
 
 }  // namespace platform::cost

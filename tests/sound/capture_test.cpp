@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/host/run.h"
-#include "samples.h"
+#include "support/bursts.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace sound_test {
 namespace {
@@ -21,20 +21,17 @@ using platform::Machine;
 using platform::host::HostOptions;
 using platform::host::RunHeadless;
 using platform::host::RunResult;
-
-uint32_t Le32(const std::vector<char>& b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-uint16_t Le16(const std::vector<char>& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
+using test_support::Burst;
+using test_support::FindBursts;
+using test_support::ReadLe16;
+using test_support::ReadLe32;
 
 TEST(CaptureTest, GameTunesAndAPaddleToneAreCapturedAtTheirFrequencies) {
+  const test_support::TempFolder folder("speaker_capture");
   HostOptions options;
   options.headless = true;
   options.keep_audio = true;
-  options.audio = ::testing::TempDir() + "speaker_capture.wav";
+  options.audio = (folder / "speaker_capture.wav").string();
   uint64_t tone_start_us = 0;
   const RunResult r = RunHeadless(options, {"tunes", "TUNES"}, [&](Machine& m) {
     m.speaker().Play("O4T255L64ABCDEFGABCDEFG");
@@ -63,18 +60,17 @@ TEST(CaptureTest, GameTunesAndAPaddleToneAreCapturedAtTheirFrequencies) {
   EXPECT_NEAR(paddle.frequency_hz, 300, 1);
 
   // The capture file holds the same samples, 16-bit mono at 44100 Hz.
-  std::ifstream in(*options.audio, std::ios::binary);
-  const std::vector<char> wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string wav = folder.ReadFile("speaker_capture.wav");
   ASSERT_EQ(wav.size(), 44 + 2 * r.audio.size());
-  EXPECT_EQ(std::string(wav.data(), 4), "RIFF");
-  EXPECT_EQ(std::string(wav.data() + 8, 8), "WAVEfmt ");
-  EXPECT_EQ(Le16(wav, 20), 1);  // PCM
-  EXPECT_EQ(Le16(wav, 22), 1);  // mono
-  EXPECT_EQ(Le32(wav, 24), 44100u);
-  EXPECT_EQ(Le16(wav, 34), 16);
-  EXPECT_EQ(Le32(wav, 40), 2 * r.audio.size());
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(ReadLe16(wav, 20), 1);  // PCM
+  EXPECT_EQ(ReadLe16(wav, 22), 1);  // mono
+  EXPECT_EQ(ReadLe32(wav, 24), 44100u);
+  EXPECT_EQ(ReadLe16(wav, 34), 16);
+  EXPECT_EQ(ReadLe32(wav, 40), 2 * r.audio.size());
   const size_t probe = bursts[3].first + 7;
-  EXPECT_EQ(static_cast<int16_t>(Le16(wav, 44 + 2 * probe)), r.audio[probe]);
+  EXPECT_EQ(static_cast<int16_t>(ReadLe16(wav, 44 + 2 * probe)), r.audio[probe]);
 }
 
 TEST(CaptureTest, SilentRunCapturesSilenceOfItsLength) {
@@ -115,10 +111,11 @@ uint64_t PeakMemoryBytes() {
 }
 
 TEST(CaptureTest, TheTranscriptAndTheSoundAreWrittenAsTheRunGoesAndKeptOnlyWhenAsked) {
+  const test_support::TempFolder folder("streamed");
   HostOptions options;
   options.headless = true;
-  options.audio = ::testing::TempDir() + "streamed.wav";
-  options.transcript = ::testing::TempDir() + "streamed.log";
+  options.audio = (folder / "streamed.wav").string();
+  options.transcript = (folder / "streamed.log").string();
   std::uintmax_t audio_bytes_meanwhile = 0;
   std::uintmax_t transcript_bytes_meanwhile = 0;
   const RunResult r = RunHeadless(options, {"stream", "STREAM"}, [&](Machine& m) {
@@ -136,14 +133,12 @@ TEST(CaptureTest, TheTranscriptAndTheSoundAreWrittenAsTheRunGoesAndKeptOnlyWhenA
   EXPECT_TRUE(r.audio.empty());
   EXPECT_TRUE(r.transcript.empty());
   // The files are whole: every sample up to the end, every line in UTF-8.
-  std::ifstream wave(*options.audio, std::ios::binary);
-  const std::vector<char> wav((std::istreambuf_iterator<char>(wave)), std::istreambuf_iterator<char>());
+  const std::string wav = folder.ReadFile("streamed.wav");
   ASSERT_GE(wav.size(), 44u);
-  EXPECT_EQ(Le32(wav, 40), wav.size() - 44);
-  EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(ReadLe32(wav, 40), wav.size() - 44);
+  EXPECT_EQ(ReadLe32(wav, 4), wav.size() - 8);
   EXPECT_EQ(wav.size() - 44, 2 * (r.emulated_us * 44100 / 1000000));
-  std::ifstream log(*options.transcript, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string text = folder.ReadFile("streamed.log");
   EXPECT_EQ(text.substr(0, 10), "line 0 \u00e9\n");
   EXPECT_NE(text.find("line 1999 \u00e9\n"), std::string::npos);
 }
@@ -165,13 +160,13 @@ TEST(CaptureTest, AnHourAtAKeyWaitStaysUnderTwentyMegabytesAndFlatWithTheSoundFi
   EXPECT_LT(peak_without_capture, kLimitBytes);
   // The same hour with its sound written out: the file grows to 317 MB, the memory does
   // not.
-  options.audio = ::testing::TempDir() + "hour.wav";
+  const test_support::TempFolder folder("hour");
+  options.audio = (folder / "hour.wav").string();
   const RunResult heard = RunHeadless(options, {"hour", "HOUR"}, wait_an_hour);
   ASSERT_EQ(heard.exit_code, 0) << heard.message;
   EXPECT_GT(std::filesystem::file_size(*options.audio), 3600ull * 44100 * 2);
   EXPECT_LT(PeakMemoryBytes(), kLimitBytes);
   EXPECT_LT(PeakMemoryBytes() - peak_without_capture, 4ull * 1024 * 1024);
-  std::filesystem::remove(*options.audio);
   RecordProperty("peak_kb_without_capture", static_cast<int>(peak_without_capture / 1024));
   RecordProperty("peak_kb_with_audio", static_cast<int>(PeakMemoryBytes() / 1024));
 }
