@@ -133,7 +133,8 @@ double EspeakSeconds(const fs::path& text, const fs::path& wave) {
 
 // Speaks TEXT.TXT of `folder` once each iteration and reports words a second, how many
 // seconds of speech the text became, and how long the run took on the emulated PC. With
-// `espeak_seconds`, also how many times faster than espeak-ng it ran.
+// `espeak_seconds` (espeak-ng's best run), also how many times faster than espeak-ng its
+// best run was.
 void SpeakText(benchmark::State& state, const BenchFolder& folder, double espeak_seconds = 0) {
   platform::host::HostOptions options;
   options.drive = folder.root().string();
@@ -142,7 +143,7 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder, double espeak
   const fs::path out = folder.root() / "OUT.WAV";
   uintmax_t wave_bytes = 0;
   uint64_t emulated_us = 0;
-  double host_seconds = 0;
+  double best_host_seconds = 0;
   for (auto _ : state) {
     fs::remove(out);
     const auto start = std::chrono::steady_clock::now();
@@ -155,7 +156,8 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder, double espeak
                            result.message).c_str());
       return;
     }
-    host_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double host_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (best_host_seconds == 0 || host_seconds < best_host_seconds) best_host_seconds = host_seconds;
     wave_bytes = fs::file_size(out);
     emulated_us = result.emulated_us;
   }
@@ -167,8 +169,9 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder, double espeak
   state.counters["emulated_seconds"] = static_cast<double>(emulated_us) / 1e6;
   if (espeak_seconds > 0) {
     state.counters["espeak_seconds"] = espeak_seconds;
-    state.counters["times_faster_than_espeak"] =
-        espeak_seconds / (host_seconds / static_cast<double>(state.iterations()));
+    // Both the best of their runs, so that the machine's other work weighs on neither.
+    state.counters["pronola_best_seconds"] = best_host_seconds;
+    state.counters["times_faster_than_espeak"] = espeak_seconds / best_host_seconds;
   }
 }
 
@@ -198,9 +201,9 @@ void BM_PronolaRealVoice(benchmark::State& state) {
   const std::string text = BenchText();
   WriteHostFile(folder.root() / "TEXT.TXT", text);
   WriteHostFile(PRONOLA_BENCH_TEXT, text);
-  // espeak-ng on the same text, side by side (the best of three runs).
+  // espeak-ng on the same text, side by side (the best of five runs).
   double espeak_seconds = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 5; ++i) {
     const double seconds = EspeakSeconds(PRONOLA_BENCH_TEXT, folder.root() / "espeak.wav");
     if (seconds > 0 && (espeak_seconds == 0 || seconds < espeak_seconds)) espeak_seconds = seconds;
   }

@@ -19,8 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Output is kept back until this much has gathered, as DOS's buffers do.
+// Output is kept back until this much has gathered, as DOS's buffers do; each time it
+// has, a DOS call writes it out.
 constexpr size_t kOutputBufferBytes = 4096;
+// The host is handed the bytes in larger blocks: fewer calls of the host for the same
+// emulated writes (a 67 MB wave file is 16,000 blocks of DOS's, 1,000 of these).
+constexpr size_t kHostWriteBytes = 65536;
 
 [[noreturn]] void FailHost() { Fail(Drive::HostError(errno)); }
 
@@ -249,9 +253,11 @@ void Dos::Print(int channel, std::string_view text) {
     throw;
   }
   c.buffer.append(text);
-  if (c.buffer.size() >= kOutputBufferBytes) {
+  c.unwritten_bytes += text.size();
+  if (c.unwritten_bytes >= kOutputBufferBytes) {
     BusyScope busy(*this);
-    Flush(c);
+    c.unwritten_bytes = 0;
+    if (c.buffer.size() >= kHostWriteBytes) Flush(c);
   }
 }
 

@@ -32,6 +32,9 @@ struct Dos::Channel {
   // that failed has been reported, and a rewrite is then dropped at the close.
   int64_t written = 0;
   std::string buffer;
+  // Bytes put in since DOS last wrote its buffer out (the host is handed them later, in
+  // larger blocks).
+  size_t unwritten_bytes = 0;
   bool failed = false;
   // Byte access: the next byte, counted from 0.
   int64_t position = 0;
