@@ -411,7 +411,9 @@ void SoundCard::ScheduleBlockEnd() {
   next_request_us_ = left > 0 ? RequestTime(t.next_request) : ~0ull;
   // A stalled card waits until its channel is programmed again.
   if (left > 0 && !dma_.Serves(ChannelFor(t.command.width))) return;
-  block_end_event_ = clock_.At(RequestTime(t.next_request + left), [this] {
+  // The block ends with the request of its last sample (at once when it has them all).
+  const uint64_t end_us = left > 0 ? RequestTime(t.next_request + left - 1) : clock_.now_us();
+  block_end_event_ = clock_.At(end_us, [this] {
     block_end_event_ = 0;
     BlockEnd();
   });
@@ -499,9 +501,9 @@ void SoundCard::BlockEnd() {
     Stop();
     return;
   }
+  // The next block's first request comes one period later.
   t.fetched = 0;
   ScheduleBlockEnd();
-  // The next block's first request is due now.
   CatchUp(now);
 }
 

@@ -50,13 +50,15 @@
 // family's frame rate is 1000000 / (256 - tc)). A transfer starts when the command's
 // last byte arrives, its first request at once.
 //
-// Blocks: a block of n samples ends when its n-th sample has played, one period after
-// that sample's request; then the card raises its interrupt (the 8-bit or the 16-bit
-// one, by the transfer's samples) on its line, which stays raised until the read of 0Eh
-// or 0Fh acknowledges it; while it is raised, a further block end sets it again but
-// gives the interrupt controller no new edge. An auto-initialised transfer goes straight
-// on with the next block of the same size, until DAh or D9h makes the playing block the
-// last, or a reset stops it. Samples are unsigned but where the mode byte says signed;
+// Blocks: a block of n samples ends when its n-th sample has been fetched: at that
+// request's time the card raises its interrupt (the 8-bit or the 16-bit one, by the
+// transfer's samples) on its line, which stays raised until the read of 0Eh or 0Fh
+// acknowledges it; while it is raised, a further block end sets it again but gives the
+// interrupt controller no new edge. So the k-th block of an auto-initialised transfer
+// of n-sample blocks ends at start + floor((k x n - 1) x period), and a handler has one
+// period before the next block's first request. An auto-initialised transfer goes on
+// with the next block of the same size, its first request one period after the last
+// one, until DAh or D9h makes the playing block the last, or a reset stops it. Samples are unsigned but where the mode byte says signed;
 // stereo on the older card is its mixer's switch at the start of the transfer.
 //
 // A new transfer command while a transfer of the same width and direction runs (the
@@ -65,7 +67,7 @@
 // counts from that block's start, the samples fetched since then count towards it, and
 // the requests keep their times (the period changes only with the rate). A driver that
 // schedules its last, shorter block so plays exactly its bytes. A block that has already
-// fetched as many samples as the new length ends at its next request time. A command of
+// fetched as many samples as the new length ends at once. A command of
 // the other width or direction stops the running transfer (without an interrupt) and
 // starts afresh. A new command also ends a pause.
 //
