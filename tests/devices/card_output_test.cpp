@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/bursts.h"
-#include "tests/devices/card_driver.h"
+#include "support/card_driver.h"
 #include "tests/devices/card_machine.h"
 
 namespace platform::testing {

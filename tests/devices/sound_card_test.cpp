@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/devices/card_driver.h"
+#include "support/card_driver.h"
 #include "tests/devices/card_machine.h"
 
 namespace platform::testing {
@@ -318,7 +318,26 @@ TEST(SoundCardTest, SixteenBitTransfersRunOnTheSixteenBitChannelOnly) {
     const bool has_channel = c.card.dma16.has_value();
     EXPECT_EQ(c.Stream().size(), has_channel ? 200u : 0u) << letters;
     EXPECT_EQ(c.m.sound_card()->line_raised(), has_channel) << letters;
+    if (!has_channel) continue;
+    // A 16-bit block's interrupt is acknowledged at 0Fh only.
+    c.m.In(c.Port(0xE));
+    EXPECT_TRUE(c.m.sound_card()->line_raised());
+    c.m.In(c.Port(0xF));
+    EXPECT_FALSE(c.m.sound_card()->line_raised());
   }
+}
+
+TEST(SoundCardTest, TheEndOfTheProgramStopsTheCardAndLowersItsLine) {
+  AutoInitRun r;
+  r.Start();
+  r.c.m.clock().AdvanceTo(r.BlockEndUs(2));
+  ASSERT_TRUE(r.c.m.sound_card()->line_raised());
+  r.c.m.UnhookProgram();
+  EXPECT_FALSE(r.c.m.sound_card()->line_raised());
+  EXPECT_FALSE(r.c.m.interrupts().line_high(5));
+  const size_t consumed = r.c.Stream().size();
+  r.c.m.clock().AdvanceTo(r.c.m.clock().now_us() + 1'000'000);
+  EXPECT_EQ(r.c.Stream().size(), consumed);
 }
 
 // --- Commands ---

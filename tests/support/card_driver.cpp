@@ -1,4 +1,4 @@
-#include "tests/devices/card_driver.h"
+#include "support/card_driver.h"
 
 #include <algorithm>
 
