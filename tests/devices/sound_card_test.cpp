@@ -401,6 +401,28 @@ TEST(SoundCardTest, ANewCommandTakesOverTheBlockThatPlaysCountingWhatItHasFetche
   EXPECT_EQ(r.c.Stream().size(), 41u);
 }
 
+TEST(SoundCardTest, TheEndOfAutoInitialiseLetsTheBlockThatPlaysFinishAndStops) {
+  for (auto [letters, end] : {std::tuple{"A220 I5 D1 T3", 0xDA}, std::tuple{"A220 I5 D1 H5 T6", 0xD9}}) {
+    AutoInitRun r(letters);
+    if (end == 0xDA) {
+      r.Start();
+    } else {
+      r.d.DmaSetup(200, 5);
+      for (uint8_t b : {0x40, 156, 0xB6, 0x10, 99, 0}) r.d.Write(b);
+      r.started_us = r.c.m.clock().now_us();
+    }
+    r.c.m.clock().AdvanceTo(r.started_us + 15'000);
+    // The other width's end changes nothing.
+    r.d.Write(end == 0xDA ? 0xD9 : 0xDA);
+    r.d.Write(static_cast<uint8_t>(end));
+    r.c.m.clock().AdvanceTo(r.BlockEndUs(2));
+    EXPECT_TRUE(r.c.m.sound_card()->line_raised()) << letters;
+    r.c.m.clock().AdvanceTo(r.started_us + 1'000'000);
+    EXPECT_FALSE(r.c.m.sound_card()->playing()) << letters;
+    EXPECT_EQ(r.c.Stream().size(), end == 0xDA ? 200u : 400u) << letters;
+  }
+}
+
 TEST(SoundCardTest, APausedTransferWaitsAndGoesOnAfterContinue) {
   for (auto [letters, pause, resume] : {std::tuple{"A220 I5 D1 T4", 0xD0, 0xD4}, std::tuple{"A220 I5 D1 H5 T6", 0xD5, 0xD6}}) {
     AutoInitRun r(letters);
