@@ -7,9 +7,9 @@
 //          these read FFh and writes are lost)
 //   6      write: the reset. 1 holds the DSP in reset (a transfer stops at once, the
 //          command in progress is dropped, the bytes waiting to be read are gone, the
-//          speaker goes off below version 4, the block size returns to 2048); 0 after
-//          it ends the reset, of any length, and AAh can be read kResetAnswerUs later.
-//          A raised interrupt stays raised until it is acknowledged.
+//          speaker goes off below version 4, the block size returns to 2048; the rate
+//          stays); 0 after it ends the reset, of any length, and AAh can be read
+//          kResetAnswerUs later. A raised interrupt stays raised until it is acknowledged.
 //   0Ah    read: the next byte that the DSP has for the program (the reset's AAh, the
 //          version); with none waiting the last byte again
 //   0Ch    write: a command or one of its bytes; read: bit 7 set while the DSP is busy
