@@ -1,8 +1,6 @@
 // The start of the game: the screen, the three pictures drawn and captured, and the
 // mouse reached through the routine held as data.
 
-#include <string>
-
 #include "platform/console/number_text.h"
 #include "whumpa/whumpa.h"
 
