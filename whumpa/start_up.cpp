@@ -6,28 +6,6 @@
 
 namespace whumpa {
 
-namespace {
-
-// The routine is called through the platform while its own byte needs to be what the
-// mouse driver's interface expects; this is where the program hands over the bytes.
-template <class M>
-concept CallsMachineCode = requires(M& m, std::span<const uint8_t> code, int16_t* variable) {
-  m.CallMachineCode(code, {variable});
-};
-
-template <class M>
-void RunMachineCode(M& machine, std::span<const uint8_t> code, int16_t& variable) {
-  if constexpr (CallsMachineCode<M>) {
-    machine.CallMachineCode(code, {&variable});
-  } else {
-    static_cast<void>(machine);
-    static_cast<void>(code);
-    static_cast<void>(variable);
-  }
-}
-
-}  // namespace
-
 void Whumpa::StartGame() {
   PrepareGame();
   Play();
@@ -144,6 +122,6 @@ void Whumpa::ReadMouse(int16_t& vertical, int16_t& horizontal, int16_t& buttons)
   CallMouseStub(buttons);
 }
 
-void Whumpa::CallMouseStub(int16_t& variable) { RunMachineCode(machine_, mouse_stub_, variable); }
+void Whumpa::CallMouseStub(int16_t& variable) { machine_.CallMachineCode(mouse_stub_, {&variable}); }
 
 }  // namespace whumpa

@@ -1,5 +1,5 @@
-// The three pictures drawn and captured at start-up, and the mouse-call routine's bytes
-// as the start-up loads them.
+// The three pictures drawn and captured at start-up, and the mouse-call routine: its
+// bytes as the start-up loads them, and the driver reached through it.
 
 #include <gtest/gtest.h>
 
@@ -156,6 +156,36 @@ TEST_F(Sprites, TheMouseRoutineIsLoadedFromItsTableOfLiterals) {
   const whumpa::MouseStubCode expected = {0xB8, 0x00, 0x00, 0x55, 0x8B, 0xEC, 0xCD, 0x33, 0x92,
                                           0x8B, 0x5E, 0x06, 0x89, 0x07, 0x5D, 0xCA, 0x02, 0x00};
   EXPECT_EQ(game.mouse_stub(), expected);
+}
+
+TEST(MouseRoutine, TheStartUpLeavesFunctionThreeAndEachReadPicksItsRegister) {
+  platform::Machine machine{platform::MachineSettings{}};
+  whumpa::Whumpa game(machine);
+  game.PrepareGame();
+  // The reset and the position read leave the selector as it was built: DX.
+  EXPECT_EQ(game.mouse_stub()[whumpa::kFunctionByte], whumpa::kMousePositionAndButtons);
+  EXPECT_EQ(game.mouse_stub()[whumpa::kSelectorByte], whumpa::kSelectVertical);
+  EXPECT_TRUE(machine.mouse().called());
+
+  machine.mouse().MoveTo(123, 456);
+  machine.mouse().SetButton(platform::MouseButton::kRight, true);
+  int16_t vertical = 0;
+  int16_t horizontal = 0;
+  int16_t buttons = 0;
+  game.ReadMouse(vertical, horizontal, buttons);
+  EXPECT_EQ(vertical, 456);
+  EXPECT_EQ(horizontal, 123);
+  EXPECT_EQ(buttons, 2);
+  // The last read leaves the button selector; the function byte is not touched.
+  EXPECT_EQ(game.mouse_stub()[whumpa::kSelectorByte], whumpa::kSelectButtons);
+  EXPECT_EQ(game.mouse_stub()[whumpa::kFunctionByte], whumpa::kMousePositionAndButtons);
+
+  // The reset through the routine centres the pointer and releases the buttons.
+  int16_t reset = whumpa::kMouseReset;
+  game.CallMouse(reset);
+  EXPECT_EQ(game.mouse_stub()[whumpa::kFunctionByte], whumpa::kMouseReset);
+  EXPECT_EQ(machine.mouse().x(), 320);
+  EXPECT_EQ(machine.mouse().buttons(), 0);
 }
 
 }  // namespace
