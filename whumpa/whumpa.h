@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "platform/machine/machine.h"
@@ -162,9 +161,9 @@ class Whumpa {
   explicit Whumpa(platform::Machine& machine) : machine_(machine) {}
 
   // The program: the start-up, then the waves until the last bucket is lost.
-  void StartGame();
+  [[noreturn]] void StartGame();
 
-  // --- Part of the start-up, for tests that begin a game from a chosen state ---
+  // --- The start-up in two halves, for tests that begin a game from a chosen state ---
   // Everything the start-up does before the first wave: the screen mode, the seed, the
   // three images, the mouse-call routine and the driver's reset, the initial state.
   void PrepareGame();
@@ -196,12 +195,10 @@ class Whumpa {
 
   GameState& state() { return state_; }
   const GameState& state() const { return state_; }
-  const BombSlot& slot(int number) const { return bomb_slots_.at(static_cast<size_t>(number - 1)); }
   const MouseStubCode& mouse_stub() const { return mouse_stub_; }
   const BucketImage& bucket_sprite() const { return bucket_sprite_; }
   const BomberImage& bomber_sprite() const { return bomber_sprite_; }
   const BombImage& bomb_sprite() const { return bomb_sprite_; }
-  int16_t mouse_buttons() const { return mouse_buttons_; }
 
  private:
   void DrawBucketPicture();
