@@ -36,50 +36,54 @@ platform::host::RunResult RunFeedback(const std::string& script) {
 // A real rounded to the nearest integer, halves to even.
 int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-// The first frame as the animation's rules make it, in single precision throughout: the
-// angle 4 hundredths of a radian, the text stamped from the ROM's glyphs, the picture
-// enlarged by 1 / 0.85 about the centre on its ellipse, then smoothed in place.
-Picture FirstFrame() {
+// The picture after `frames` frames from black, as the animation's rules make it, in
+// single precision throughout: each frame the angle 4 hundredths of a radian on, the
+// text stamped from the ROM's glyphs, the picture enlarged by 1 / 0.85 about the centre
+// on its ellipse, then smoothed in place.
+Picture FramesFromBlack(int frames) {
   Picture picture(kH);
-  const float a = 4.0f / 100.0f;
-  const float c = static_cast<float>(std::cos(static_cast<double>(a)));
-  const float s = static_cast<float>(std::sin(static_cast<double>(a)));
+  for (int frame = 1; frame <= frames; ++frame) {
+    const float a = static_cast<float>((4 * frame) % 628) / 100.0f;
+    const float c = static_cast<float>(std::cos(static_cast<double>(a)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(a)));
 
-  const int tx = Nearest(50.0f * c + 120.0f);
-  const int ty = Nearest(50.0f * s + 90.0f);
-  const std::string text = "T-OS 2004";
-  for (size_t k = 0; k < text.size(); ++k) {
-    for (int r = 0; r < 8; ++r) {
-      const uint8_t glyph = platform::kFont8x8[8 * static_cast<uint8_t>(text[k]) + r];
-      for (int b = 0; b < 8; ++b) {
-        if ((glyph & (0x80 >> b)) == 0) continue;
-        for (int dy = 0; dy < 2; ++dy) {
-          for (int dx = 0; dx < 2; ++dx) picture[ty + r + dy][tx + 16 * static_cast<int>(k) + 2 * b + dx] = 255;
+    const int tx = Nearest(50.0f * c + 120.0f);
+    const int ty = Nearest(50.0f * s + 90.0f);
+    const std::string text = "T-OS 2004";
+    for (size_t k = 0; k < text.size(); ++k) {
+      for (int r = 0; r < 8; ++r) {
+        const uint8_t glyph = platform::kFont8x8[8 * static_cast<uint8_t>(text[k]) + r];
+        for (int b = 0; b < 8; ++b) {
+          if ((glyph & (0x80 >> b)) == 0) continue;
+          for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) picture[ty + r + dy][tx + 16 * static_cast<int>(k) + 2 * b + dx] = 255;
+          }
         }
       }
     }
-  }
 
-  const float zx = 80.0f * s + 160.0f;
-  const float zy = 50.0f * c + 100.0f;
-  Picture zoomed(kH);
-  for (int j = 0; j < kH; ++j) {
-    const int from_row = Nearest((static_cast<float>(j) - zy) * 0.85f + zy);
-    for (int i = 0; i < kW; ++i) {
-      zoomed[j][i] = picture[from_row][Nearest((static_cast<float>(i) - zx) * 0.85f + zx)];
+    const float zx = 80.0f * s + 160.0f;
+    const float zy = 50.0f * c + 100.0f;
+    Picture zoomed(kH);
+    for (int j = 0; j < kH; ++j) {
+      const int from_row = Nearest((static_cast<float>(j) - zy) * 0.85f + zy);
+      for (int i = 0; i < kW; ++i) {
+        zoomed[j][i] = picture[from_row][Nearest((static_cast<float>(i) - zx) * 0.85f + zx)];
+      }
     }
-  }
 
-  // Rows 1 to 198, left to right; a row's ends reach round to the rows beside it.
-  for (int y = 1; y < kH - 1; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      const int left = x > 0 ? zoomed[y][x - 1] : zoomed[y - 1][kW - 1];
-      const int right = x < kW - 1 ? zoomed[y][x + 1] : zoomed[y + 1][0];
-      const int sum = zoomed[y][x] + left + right + zoomed[y - 1][x] + zoomed[y + 1][x];
-      zoomed[y][x] = static_cast<uint8_t>(std::max(sum / 5 - 2, 0));
+    // Rows 1 to 198, left to right; a row's ends reach round to the rows beside it.
+    for (int y = 1; y < kH - 1; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int left = x > 0 ? zoomed[y][x - 1] : zoomed[y - 1][kW - 1];
+        const int right = x < kW - 1 ? zoomed[y][x + 1] : zoomed[y + 1][0];
+        const int sum = zoomed[y][x] + left + right + zoomed[y - 1][x] + zoomed[y + 1][x];
+        zoomed[y][x] = static_cast<uint8_t>(std::max(sum / 5 - 2, 0));
+      }
     }
+    picture = zoomed;
   }
-  return zoomed;
+  return picture;
 }
 
 // The emulated time of a frame and of its part between the two mouse reads (the clear,
@@ -105,25 +109,40 @@ FrameTimes MeasureFrame() {
 
 std::string Seconds(uint64_t us) { return std::to_string(static_cast<double>(us) / 1e6); }
 
+// Compares every pixel of a run's last frame with the picture.
+void ExpectPicture(const platform::Frame& frame, const Picture& expected) {
+  ASSERT_EQ(frame.width, kW);
+  ASSERT_EQ(frame.height, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) ASSERT_EQ(test_support::PixelAt(frame, x, y), expected[y][x]) << x << "," << y;
+  }
+}
+
 TEST(FeedbackRun, FirstFrameShowsTheTextEnlargedAndSmoothedOnBlack) {
   // The key waits in the buffer from the start, so the first frame is the last.
   const platform::host::RunResult r = RunFeedback("key a\n");
   ASSERT_EQ(r.exit_code, 0) << r.message;
-  ASSERT_EQ(r.last_frame.width, kW);
-  ASSERT_EQ(r.last_frame.height, kH);
-  const Picture expected = FirstFrame();
+  const Picture expected = FramesFromBlack(1);
+  ExpectPicture(r.last_frame, expected);
   int lit = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      ASSERT_EQ(test_support::PixelAt(r.last_frame, x, y), expected[y][x]) << x << "," << y;
-      lit += expected[y][x] != 0;
-    }
-  }
+  for (const auto& row : expected) lit += static_cast<int>(std::count_if(row.begin(), row.end(), [](uint8_t p) { return p != 0; }));
   EXPECT_GT(lit, 500);
   // The colours run from black to cyan: index i shows green and blue of i \ 4.
   for (int i = 0; i <= 255; ++i) {
     const uint32_t v = static_cast<uint32_t>(((i / 4) << 2) | ((i / 4) >> 4));
     EXPECT_EQ(r.last_frame.rgb[static_cast<size_t>(i)], (v << 8) | v) << i;
+  }
+}
+
+TEST(FeedbackRun, LaterFramesCarryTheTrailsOn) {
+  // A key pressed halfway through a frame ends the run when that frame has been shown.
+  // Frame 157 comes back to angle 0, whose maps fall on halves.
+  const FrameTimes t = MeasureFrame();
+  for (const int frames : {2, 5, 12, 160}) {
+    SCOPED_TRACE(frames);
+    const platform::host::RunResult r = RunFeedback("wait " + Seconds(t.frame_us * (2 * frames - 1) / 2) + "\nkey a\n");
+    ASSERT_EQ(r.exit_code, 0) << r.message;
+    ExpectPicture(r.last_frame, FramesFromBlack(frames));
   }
 }
 
