@@ -42,7 +42,7 @@ void Feedback::DrawText(const int16_t& x, const int16_t& y, const std::string& t
     for (const int32_t pixel : {at, at + 1, at + kWidth, at + kWidth + 1}) {
       // There is no clipping; a dot that would fall outside the picture is refused
       // rather than written past it.
-      if (pixel < 0 || pixel >= kPixels) throw platform::RuntimeError(platform::ErrorCode::kSubscriptOutOfRange);
+      if (pixel < 0 || pixel >= kPixels) platform::Fail(platform::ErrorCode::kSubscriptOutOfRange);
       FramePixel(pixel) = ink;
     }
   };

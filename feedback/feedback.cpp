@@ -20,10 +20,12 @@ namespace {
 //
 // Step 2: each of the 32002 words stored as 0, with the loop's step and test.
 constexpr uint64_t kClearOpsPerWord = 3;
-// Steps 3 to 5 on reals: the angle's sum, rounding, remainder and division (4); for tx
-// and ty a sine or cosine, product, sum and rounding (8); for zx and zy a product and a
-// sum from the same sine and cosine (4).
-constexpr uint64_t kPlacingRealOps = 4 + 8 + 4;
+// Step 3 on reals: the angle's sum, rounding, remainder and division.
+constexpr uint64_t kAngleRealOps = 4;
+// Step 4 on reals: for tx and for ty a cosine or sine, a product, a sum and a rounding.
+constexpr uint64_t kTextPlaceRealOps = 2 * 4;
+// Step 5 on reals: for zx and for zy a sine or cosine, a product and a sum.
+constexpr uint64_t kZoomCentreRealOps = 2 * 3;
 // Step 6, each of the 520 map entries: the loop variable made a real, the difference,
 // the product, the sum and the rounding on reals; the store, the loop's step and test.
 constexpr uint64_t kMapEntryRealOps = 5;
@@ -147,6 +149,7 @@ void Feedback::ClearZoomBuffer() {
 void Feedback::AdvanceAngle() {
   angle_ = platform::Modulo(platform::AddSingle(angle_, kAngleStep), kAngleLimit);
   radians_ = platform::DivideSingle(angle_, 100);
+  machine_.ChargeWork(0, kAngleRealOps);
 }
 
 void Feedback::StampText() {
@@ -155,7 +158,7 @@ void Feedback::StampText() {
   // The text runs on a circle of radius 50 about (120, 90), clockwise on the screen.
   text_x_ = Round(platform::AddSingle(platform::MultiplySingle(kTextRadius, cosine), kTextCentreX));
   text_y_ = Round(platform::AddSingle(platform::MultiplySingle(kTextRadius, sine), kTextCentreY));
-  machine_.ChargeWork(0, kPlacingRealOps);
+  machine_.ChargeWork(0, kTextPlaceRealOps);
   DrawText(text_x_, text_y_, kStampText, kStampColour);
 }
 
@@ -169,7 +172,7 @@ void Feedback::ComputeZoomMaps() {
   };
   for (int i = 0; i < kWidth; ++i) zoom_column_map_[static_cast<size_t>(i)] = entry(i, zoom_x_);
   for (int j = 0; j < kHeight; ++j) zoom_row_map_[static_cast<size_t>(j)] = entry(j, zoom_y_);
-  machine_.ChargeWork((kWidth + kHeight) * kMapEntryOps, (kWidth + kHeight) * kMapEntryRealOps);
+  machine_.ChargeWork((kWidth + kHeight) * kMapEntryOps, kZoomCentreRealOps + (kWidth + kHeight) * kMapEntryRealOps);
 }
 
 void Feedback::ZoomFrame() {
