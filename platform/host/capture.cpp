@@ -11,7 +11,7 @@ RunCapture::RunCapture(Machine& machine, const HostOptions& options, RunResult& 
   if (options_.transcript) transcript_file_.Open(*options_.transcript);
   if (options_.audio) audio_file_.Open(*options_.audio, Mixer::kRateHz);
   machine_.console().SetTap([this](std::string_view text) { Print(text); });
-  // Without anyone to hear it, no sound is made into samples at all.
+  // Without anyone to hear it, the sound is dropped as it is made.
   if (!options_.audio && !options_.keep_audio) return;
   machine_.mixer().SetSink([this](std::span<const int16_t> samples) {
     audio_file_.Write(samples);

@@ -313,9 +313,11 @@ struct Window::Impl {
   }
 
   // True when nothing waits to be shown or heard: the last picture is on the screen and
-  // the speaker is silent.
+  // neither the speaker nor the sound card is sounding.
   bool AtRest() {
-    return !dirty && machine.screen().changes() == shown_changes && !machine.speaker().busy();
+    const SoundCard* card = machine.sound_card();
+    return !dirty && machine.screen().changes() == shown_changes && !machine.speaker().busy() &&
+           (card == nullptr || !card->playing());
   }
 
   // The program waits for input and nothing is pending: while nothing waits to be shown

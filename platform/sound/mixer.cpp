@@ -20,11 +20,6 @@ void Mixer::RemoveSource(int id) {
 void Mixer::Flush() {
   const uint64_t target = clock_.now_us() * kRateHz / 1000000;
   if (target <= samples_done_) return;
-  // With no one to take the samples, nothing is rendered.
-  if (!sink_) {
-    samples_done_ = target;
-    return;
-  }
   std::vector<int32_t> mix(static_cast<size_t>(target - samples_done_), 0);
   for (auto& [id, source] : sources_) source(samples_done_, mix);
   std::vector<int16_t> out(mix.size());

@@ -187,13 +187,16 @@ TEST_F(ShellTest, SetShowsWhatADosPcHoldsAndNoOtherHostVariable) {
   const HostVariable comspec("COMSPEC", "/bin/sh");
   const HostVariable prompt("PROMPT", "host$ ");
   struct Case {
-    const char* blaster;  // the host's BLASTER; nullptr: unset
+    const char* blaster;     // the host's BLASTER; nullptr: unset
+    const char* sound_card;  // --sound-card; nullptr: the default card
     const char* shown;
   };
+  const std::string standard = "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\n";
   const Case cases[] = {
-      {nullptr, "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\n"},
-      {"", "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\nBLASTER=\n"},
-      {"A220 I7 D1 T4", "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\nBLASTER=A220 I7 D1 T4\n"},
+      {nullptr, nullptr, "BLASTER=A220 I5 D1 H5 T6\n"},
+      {nullptr, "none", ""},
+      {"", nullptr, "BLASTER=\n"},
+      {"A220 I7 D1 T4", nullptr, "BLASTER=A220 I7 D1 T4\n"},
   };
   for (const Case& c : cases) {
     const HostVariable blaster("BLASTER", c.blaster);
@@ -201,13 +204,17 @@ TEST_F(ShellTest, SetShowsWhatADosPcHoldsAndNoOtherHostVariable) {
     options.drive = root().string();
     options.keep_transcript = true;
     options.script_text = "";
+    if (c.sound_card != nullptr) options.sound_card = c.sound_card;
+    std::vector<std::string> entries;
     const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
       m.dos().Shell("SET");
       // The program itself is started with the same environment.
-      m.console().PrintLine(m.dos().Environment("BLASTER"));
+      entries = m.dos().EnvironmentEntries();
     });
-    EXPECT_EQ(r.transcript, std::string(c.shown) + (c.blaster ? c.blaster : "") + "\n")
-        << (c.blaster ? c.blaster : "(unset)");
+    EXPECT_EQ(r.transcript, standard + c.shown) << (c.blaster ? c.blaster : "(unset)");
+    std::string listed;
+    for (const std::string& e : entries) listed += e + "\n";
+    EXPECT_EQ(listed, standard + c.shown);
   }
 }
 
