@@ -129,7 +129,9 @@ void Drive::AfterOwnChange(const fs::path& host_dir, const std::function<void(st
   change(folder.entries);
   folder.Stamp(dir, now_ns);
   // Names with a numeric tail depend on the others: they are given afresh.
-  for (DirEntry& e : folder.entries) e.name83 = dosname::Cut83(UpperCase(e.host.filename().string())).value_or(e.name83);
+  for (DirEntry& e : folder.entries) {
+    e.name83 = dosname::Cut83(UpperCase(e.host.filename().string())).value_or(e.name83);
+  }
   GiveOwnNames(folder.entries);
 }
 

@@ -43,7 +43,9 @@ void RunCapture::Finish() {
   if (options_.screenshot && !WritePng(*options_.screenshot, result_.last_frame)) {
     std::cerr << "cannot write " << *options_.screenshot << "\n";
   }
-  if (options_.text && !WriteText(*options_.text, result_.screen_text)) std::cerr << "cannot write " << *options_.text << "\n";
+  if (options_.text && !WriteText(*options_.text, result_.screen_text)) {
+    std::cerr << "cannot write " << *options_.text << "\n";
+  }
 }
 
 }  // namespace platform::host
