@@ -20,6 +20,9 @@ struct HostOptions {
   std::optional<double> max_seconds;       // --max-seconds=N
   std::optional<std::string> drive;        // --drive=DIR
   std::vector<std::string> arguments;      // the command tail's words
+  // False for a run of input that is not trusted: the screenshots, texts, transcript and
+  // sound are made as usual, but no host file is written.
+  bool write_files = true;
 };
 
 // Parses argv; returns an error text for a malformed or unknown option.

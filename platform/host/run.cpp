@@ -122,13 +122,16 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   machine.console().SetTap([&transcript](std::string_view text) { transcript.append(text); });
   machine.mixer().SetSink([&result](std::span<const int16_t> s) { result.audio.insert(result.audio.end(), s.begin(), s.end()); });
 
+  const bool write = options.write_files;
   ScriptRunner script(
       machine, std::move(commands),
-      [&machine](const std::string& file) {
-        if (!WritePng(file, machine.screen().Render())) std::cerr << "cannot write " << file << "\n";
+      [&machine, write](const std::string& file) {
+        const Frame frame = machine.screen().Render();
+        if (write && !WritePng(file, frame)) std::cerr << "cannot write " << file << "\n";
       },
-      [&machine](const std::string& file) {
-        if (!WriteText(file, ScreenText(machine.screen()))) std::cerr << "cannot write " << file << "\n";
+      [&machine, write](const std::string& file) {
+        const std::string text = ScreenText(machine.screen());
+        if (write && !WriteText(file, text)) std::cerr << "cannot write " << file << "\n";
       });
   HeadlessHost host(has_script ? &script : nullptr);
   host.machine_keyboard_waiting_ = [&machine] { return machine.keyboard().KeyWaiting(); };
@@ -157,6 +160,7 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   result.transcript = Cp437ToUtf8(transcript);
   result.emulated_us = machine.clock().now_us();
 
+  if (!write) return result;
   if (options.screenshot && !WritePng(*options.screenshot, result.last_frame)) {
     std::cerr << "cannot write " << *options.screenshot << "\n";
   }

@@ -1,0 +1,107 @@
+#include "fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+namespace fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit statuses of a headless run that are findings.
+constexpr int kExitMaxSeconds = 124;
+constexpr int kExitInternalFailure = 70;
+
+const fs::path& DrivePath() {
+  static const fs::path path = [] {
+    const fs::path p = fs::temp_directory_path() / ("fuzz_drive_" + std::to_string(::getpid()));
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(DrivePath(), ignored);
+    });
+    return p;
+  }();
+  return path;
+}
+
+}  // namespace
+
+const fs::path& FuzzDrive::Fresh() {
+  const fs::path& path = DrivePath();
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+  fs::create_directories(path);
+  return path;
+}
+
+const fs::path& FuzzDrive::Kept(const std::function<void()>& setup) {
+  static std::set<fs::path> fixed;
+  const fs::path& path = DrivePath();
+  if (fixed.empty()) {
+    Fresh();
+    setup();
+    for (const auto& entry : fs::directory_iterator(path)) fixed.insert(entry.path());
+    return path;
+  }
+  std::vector<fs::path> added;
+  for (const auto& entry : fs::directory_iterator(path)) {
+    if (!fixed.contains(entry.path())) added.push_back(entry.path());
+  }
+  for (const fs::path& p : added) fs::remove_all(p);
+  return path;
+}
+
+void FuzzDrive::Write(std::string_view name, std::string_view bytes) {
+  const fs::path file = DrivePath() / fs::path(std::string(name));
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) Finding("cannot write the input into the drive folder");
+}
+
+std::string FuzzDrive::Read(std::string_view name) {
+  std::ifstream in(DrivePath() / fs::path(std::string(name)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Finding(std::string_view what) {
+  std::fprintf(stderr, "==FINDING== %.*s\n", static_cast<int>(what.size()), what.data());
+  std::fflush(stderr);
+  std::abort();
+}
+
+platform::host::RunResult Run(const platform::host::ProgramInfo& info, const platform::host::ProgramEntry& entry,
+                              platform::host::HostOptions options, std::optional<double> hang_seconds) {
+  options.headless = true;
+  options.drive = DrivePath().string();
+  options.write_files = false;
+  if (hang_seconds) options.max_seconds = hang_seconds;
+  platform::host::RunResult result = platform::host::RunHeadless(options, info, entry);
+  // FUZZ_SHOW=1 shows how each run ended and what it printed.
+  if (std::getenv("FUZZ_SHOW") != nullptr) {
+    std::fprintf(stderr, "exit %d %s, %.3f emulated s\n%s\n", result.exit_code, result.message.c_str(),
+                 static_cast<double>(result.emulated_us) / 1e6, result.transcript.c_str());
+  }
+  if (result.exit_code == kExitInternalFailure) Finding(info.name + ": " + result.message);
+  if (hang_seconds && result.exit_code == kExitMaxSeconds) {
+    Finding(info.name + " still ran after " + std::to_string(*hang_seconds) + " emulated seconds");
+  }
+  return result;
+}
+
+platform::host::RunResult Run(const platform::host::ProgramInfo& info, const platform::host::ProgramEntry& entry,
+                              std::string_view script, const std::string& command_tail, double hang_seconds) {
+  platform::host::HostOptions options;
+  options.script_text = std::string(script);
+  if (!command_tail.empty()) options.arguments = {command_tail};
+  return Run(info, entry, options, hang_seconds);
+}
+
+}  // namespace fuzz
