@@ -83,8 +83,10 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
     for (char c : n.substr(1)) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
       v = v * 10 + (c - '0');
+      // More digits only make it larger: no key has such a number.
+      if (v > 12) return 0;
     }
-    return (v >= 1 && v <= 12) ? v : 0;
+    return v >= 1 ? v : 0;
   };
   if (int f = function_key(name)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? 58 + f : 122 + f)}, false};
   auto with_prefix = [&](std::string_view prefix) -> std::optional<std::string_view> {
