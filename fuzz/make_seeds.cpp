@@ -192,6 +192,7 @@ Seeds ScriptSeeds() {
   seeds["type_wait.script"] = "# a comment\r\ntype Hello, world\nkey Enter\nwait 0.5\nidle\nkey Break\n";
   seeds["save.script"] = "idle\nscreenshot shot.png\ntext screen.txt\nkey Up Down Left Right Home End PgUp PgDn Ins Del\n";
   seeds["function_keys.script"] = "key F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 Space Tab Backspace\nwait 2\n";
+  seeds["exponent_waits.script"] = "wait 2.5e-1\ntype 1e3\nkey Enter\nwait 1E1\nidle\n";
   return seeds;
 }
 
@@ -209,6 +210,7 @@ Seeds OptionSeeds() {
       {"--script=run.script", "--screenshot=out.png", "--text=out.txt", "--transcript=out.log", "--audio=out.wav"});
   seeds["drive_and_tail.args"] = CommandLine({"--drive=DIR", "--", "--not-an-option", "two words"});
   seeds["help.args"] = CommandLine({"--help"});
+  seeds["exponent_seconds.args"] = CommandLine({"--max-seconds=1.5e2", "--time-of-day=23:59:59"});
   return seeds;
 }
 

@@ -15,6 +15,15 @@ std::optional<double> ParseTimeOfDay(const std::string& text) {
   return h * 3600.0 + m * 60.0 + s;
 }
 
+std::optional<double> ParseSeconds(const std::string& text) {
+  constexpr double kMostSeconds = 1e9;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  // Not a number, infinity and NaN fail the range check too.
+  if (text.empty() || end == text.c_str() || *end != '\0' || !(v >= 0 && v <= kMostSeconds)) return std::nullopt;
+  return v;
+}
+
 std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostOptions& out) {
   int i = 1;
   for (; i < argc; ++i) {
@@ -61,9 +70,8 @@ std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostO
       out.time_of_day_s = t;
     } else if (name == "--max-seconds") {
       if (auto e = need_value()) return e;
-      char* end = nullptr;
-      const double v = std::strtod(value.c_str(), &end);
-      if (end == value.c_str() || *end != '\0' || v <= 0) return "--max-seconds wants a positive number";
+      const std::optional<double> v = ParseSeconds(value);
+      if (!v || *v == 0) return "--max-seconds wants a positive number of seconds, at most a billion";
       out.max_seconds = v;
     } else {
       return "unknown option " + std::string(arg);

@@ -31,5 +31,8 @@ std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostO
 std::string HelpText(const std::string& program);
 // Parses "HH:MM:SS" into seconds since midnight.
 std::optional<double> ParseTimeOfDay(const std::string& text);
+// Parses a length of emulated time in seconds: a decimal number from 0 to a billion (more
+// than any run lasts, and within what the clock counts); nullopt for anything else.
+std::optional<double> ParseSeconds(const std::string& text);
 
 }  // namespace platform::host
