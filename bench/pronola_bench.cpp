@@ -2,12 +2,10 @@
 // and joined into OUT.WAV, run in-process on the headless machine. Once with a small voice
 // made here byte by byte, once with the real voice that pronola/prepare makes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "platform/host/run.h"
 #include "pronola/pronola.h"
 #include "pronola/wave.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,10 +32,7 @@ const std::vector<std::pair<std::string, std::string>> kWords = {
 };
 const std::vector<std::string> kNumbers = {"25", "2", "22", "5"};
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::WriteHostFile;
 
 // The text: kTextWords words in lines of twelve, every seventeenth a number, with commas
 // and full stops, lines ended by CR LF.
@@ -76,38 +72,28 @@ std::string ClipHeader(uint32_t data_bytes) {
 // A temporary working folder for the converter, removed with the object.
 class BenchFolder {
  public:
-  explicit BenchFolder(const std::string& name)
-      : root_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  ~BenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  explicit BenchFolder(const std::string& name) : folder_(name) {}
 
-  const fs::path& root() const { return root_; }
+  const fs::path& root() const { return folder_.path(); }
 
   // The small voice: every one-letter and two-letter dictionary file (those of the words
   // holding their lines), one 2000-sample recording for each phoneme group, the two
   // configuration files.
   void MakeSmallVoice() const {
-    fs::create_directories(root_ / "WAVE");
+    fs::create_directories(root() / "WAVE");
     for (char a = 'A'; a <= 'Z'; ++a) {
-      fs::create_directories(root_ / "DICT" / std::string(1, a));
+      fs::create_directories(root() / "DICT" / std::string(1, a));
       std::string single;
       for (const auto& [word, phonemes] : kWords) {
         if (word.size() == 1 && word[0] == a) single += word + "  " + phonemes + "\r\n";
       }
-      WriteFile(root_ / "DICT" / (std::string(1, a) + ".DAT"), single);
+      WriteHostFile(root() / "DICT" / (std::string(1, a) + ".DAT"), single);
       for (char b = 'A'; b <= 'Z'; ++b) {
         std::string pair;
         for (const auto& [word, phonemes] : kWords) {
           if (word.size() > 1 && word[0] == a && word[1] == b) pair += word + "  " + phonemes + "\r\n";
         }
-        WriteFile(root_ / "DICT" / std::string(1, a) / (std::string(1, b) + ".DAT"), pair);
+        WriteHostFile(root() / "DICT" / std::string(1, a) / (std::string(1, b) + ".DAT"), pair);
       }
     }
     constexpr uint32_t kClipSamples = 2000;
@@ -115,20 +101,20 @@ class BenchFolder {
     for (const auto& [word, phonemes] : kWords) {
       for (const pronola::PhonemeGroup& g : pronola::SplitPhonemeGroups(phonemes)) {
         if (g.group.empty()) continue;
-        const fs::path clip = root_ / "WAVE" / (g.stress_prefix + g.group + ".WAV");
+        const fs::path clip = root() / "WAVE" / (g.stress_prefix + g.group + ".WAV");
         if (fs::exists(clip)) continue;
         ++clip_number;
         std::string samples(kClipSamples, '\0');
         for (uint32_t j = 0; j < kClipSamples; ++j) samples[j] = static_cast<char>((clip_number * 61 + j) % 256);
-        WriteFile(clip, ClipHeader(kClipSamples) + samples);
+        WriteHostFile(clip, ClipHeader(kClipSamples) + samples);
       }
     }
-    WriteFile(root_ / "READ.INI", "1\r\n");
-    WriteFile(root_ / "ZELT.INI", "1\r\n");
+    WriteHostFile(root() / "READ.INI", "1\r\n");
+    WriteHostFile(root() / "ZELT.INI", "1\r\n");
   }
 
  private:
-  fs::path root_;
+  test_support::TempFolder folder_;
 };
 
 // Speaks TEXT.TXT of `folder` once each iteration and reports words a second and how
@@ -162,7 +148,7 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder) {
 void BM_PronolaSmallVoice(benchmark::State& state) {
   BenchFolder folder("pronola-bench");
   folder.MakeSmallVoice();
-  WriteFile(folder.root() / "TEXT.TXT", BenchText());
+  WriteHostFile(folder.root() / "TEXT.TXT", BenchText());
   SpeakText(state, folder);
 }
 
@@ -183,8 +169,8 @@ void BM_PronolaRealVoice(benchmark::State& state) {
   fs::copy_file(voice / "READ.INI", folder.root() / "READ.INI");
   fs::copy_file(voice / "ZELT.INI", folder.root() / "ZELT.INI");
   const std::string text = BenchText();
-  WriteFile(folder.root() / "TEXT.TXT", text);
-  WriteFile(PRONOLA_BENCH_TEXT, text);
+  WriteHostFile(folder.root() / "TEXT.TXT", text);
+  WriteHostFile(PRONOLA_BENCH_TEXT, text);
   state.SetLabel("compare: espeak-ng -w out.wav -f " PRONOLA_BENCH_TEXT);
   SpeakText(state, folder);
 }

@@ -55,14 +55,14 @@ void Moxu2::LoadLevel() {
       if (code >= 1 && code <= 4) {
         PlayerState& p = players_[0];
         p.sprite = code;
-        p.direction = code;
+        p.direction = static_cast<Direction>(code);
         p.x = static_cast<int16_t>(x);
         p.y = static_cast<int16_t>(y);
         board_.Set(x, y, kFloor);
       } else if (code >= 5 && code <= 8) {
         PlayerState& p = players_[1];
         p.sprite = code;
-        p.direction = static_cast<int16_t>(code - 4);
+        p.direction = static_cast<Direction>(code - 4);
         p.x = static_cast<int16_t>(x);
         p.y = static_cast<int16_t>(y);
         board_.Set(x, y, kFloor);

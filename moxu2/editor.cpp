@@ -1,8 +1,8 @@
 // The level editor: the 64 x 48 grid, its cursor and brush, the wall shaping, the play
 // check, and the level files.
 #include <cmath>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "moxu2/moxu2.h"
 #include "platform/console/number_text.h"
@@ -11,24 +11,6 @@
 namespace moxu2 {
 
 namespace {
-
-// A level is written here first and takes the named file's place only when whole, so
-// that a failed save leaves the file that was there; the second name serves when the
-// level is saved under the first.
-constexpr std::string_view kLevelScratches[] = {"MOXU2LVL.$$$", "MOXU2LV2.$$$"};
-
-// The keys of the editor, as upper-cased key texts.
-constexpr std::string_view kUpKey("\0H", 2);
-constexpr std::string_view kDownKey("\0P", 2);
-constexpr std::string_view kLeftKey("\0K", 2);
-constexpr std::string_view kRightKey("\0M", 2);
-constexpr std::string_view kHomeKey("\0G", 2);
-constexpr std::string_view kEndKey("\0O", 2);
-constexpr std::string_view kPageUpKey("\0I", 2);
-constexpr std::string_view kPageDownKey("\0Q", 2);
-// Ctrl+Left arrives as code 0 and "s", which upper-cases to Delete's "S": it clears the
-// cell as well, as it always did.
-constexpr std::string_view kDeleteKey("\0S", 2);
 
 struct ShapedPiece {
   std::string_view pattern;  // wall neighbours up, down, left, right
@@ -42,11 +24,14 @@ constexpr ShapedPiece kWallShaping[] = {
 
 // A number of a level file as a cell code: the nearest integer, a half to the even one;
 // Overflow beyond 16 bits.
-int16_t ToCellCode(const platform::FieldValue& value) {
-  const double rounded = std::nearbyint(std::get<double>(value));
+int16_t ToCellCode(double value) {
+  const double rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) platform::Fail(platform::ErrorCode::kOverflow);
   return static_cast<int16_t>(rounded);
 }
+
+// Blanks, commas and line ends stand between the numbers of a level file.
+bool IsLevelSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 }  // namespace
 
@@ -89,7 +74,7 @@ EditorResult Moxu2::RunEditor() {
 
     DrawCell(cursor_x_, cursor_y_, brush_);
     screen.Box((cursor_x_ - 1) * 10, (cursor_y_ - 1) * 10, cursor_x_ * 10 - 1, cursor_y_ * 10 - 1, kLightRed);
-    std::string key;
+    platform::KeyCode key;
     do {
       key = keyboard.Poll();
     } while (key.empty());
@@ -97,18 +82,20 @@ EditorResult Moxu2::RunEditor() {
     int16_t& cell = edit_grid_[static_cast<size_t>(cursor_x_)][static_cast<size_t>(cursor_y_)];
     DrawCell(cursor_x_, cursor_y_, cell);
 
-    if (key == "\x1b") return EditorResult::kLeave;
-    if (key == kUpKey) --cursor_y_;
-    if (key == kDownKey) ++cursor_y_;
-    if (key == kLeftKey) --cursor_x_;
-    if (key == kRightKey) ++cursor_x_;
-    if (key == kHomeKey) cursor_x_ = 1;
-    if (key == kEndKey) cursor_x_ = kGridWidth;
-    if (key == kPageUpKey) cursor_y_ = 1;
-    if (key == kPageDownKey) cursor_y_ = kGridHeight;
-    if (key == kDeleteKey || key == "\b") cell = kFloor;
-    if (key == " ") ++brush_;
-    if (key == "\r") cell = brush_;
+    if (key == keys::kEscape) return EditorResult::kLeave;
+    if (key == keys::kUp) --cursor_y_;
+    if (key == keys::kDown) ++cursor_y_;
+    if (key == keys::kLeft) --cursor_x_;
+    if (key == keys::kRight) ++cursor_x_;
+    if (key == keys::kHome) cursor_x_ = 1;
+    if (key == keys::kEnd) cursor_x_ = kGridWidth;
+    if (key == keys::kPageUp) cursor_y_ = 1;
+    if (key == keys::kPageDown) cursor_y_ = kGridHeight;
+    // Ctrl+Left arrives as code 0 and "s", which upper-cases to Delete's "S": it clears
+    // the cell as well, as it always did.
+    if (key == keys::kDelete || key == keys::kBackspace) cell = kFloor;
+    if (key == keys::kSpace) ++brush_;
+    if (key == keys::kEnter) cell = brush_;
     if (key == "N") {
       for (auto& column : edit_grid_) column.fill(kFloor);
       RedrawEditGrid();
@@ -164,17 +151,32 @@ bool Moxu2::LoadLevelFile() {
   int channel = 0;
   try {
     if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
-    // Read into a grid of its own: a file that fails half way leaves the level as it was.
-    auto loaded = std::make_unique<EditGrid>(edit_grid_);
     channel = dos.FreeChannel();
     dos.Open(name, platform::OpenMode::kInput, channel);
-    const platform::FieldKind number[] = {platform::FieldKind::kDouble};
-    for (size_t y = 1; y <= kGridHeight; ++y) {
-      for (size_t x = 1; x <= kGridWidth; ++x) (*loaded)[x][y] = ToCellCode(dos.Input(channel, number)[0]);
+    // The numbers fill the grid row by row; a run of blanks, commas and line ends, in
+    // any mix, separates two of them once, and whatever follows the last is not read.
+    // They are all read first: a file that fails half way leaves the level as it was.
+    constexpr size_t kCells = kGridWidth * kGridHeight;
+    std::vector<int16_t> codes;
+    codes.reserve(kCells);
+    while (codes.size() < kCells) {
+      const std::string line = dos.LineInput(channel);
+      for (size_t i = 0; i < line.size() && codes.size() < kCells;) {
+        if (IsLevelSeparator(line[i])) {
+          ++i;
+          continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !IsLevelSeparator(line[end])) ++end;
+        codes.push_back(ToCellCode(platform::NumberScan(std::string_view(line).substr(i, end - i))));
+        i = end;
+      }
     }
     dos.Close(channel);
     channel = 0;
-    edit_grid_ = *loaded;
+    for (size_t y = 1; y <= kGridHeight; ++y) {
+      for (size_t x = 1; x <= kGridWidth; ++x) edit_grid_[x][y] = codes[(y - 1) * kGridWidth + (x - 1)];
+    }
   } catch (const platform::RuntimeError&) {
     if (channel != 0) CloseQuietly(dos, channel);
     LevelFileFailure();
@@ -190,15 +192,12 @@ bool Moxu2::SaveLevelFile() {
   const std::string name = InputBox("Save As: ");
   platform::Dos& dos = m_.dos();
   int channel = 0;
-  std::string_view scratch;
   try {
     if (name.empty()) platform::Fail(platform::ErrorCode::kBadFileName);
-    CheckWritable(dos, name);
-    const bool named_as_scratch =
-        dos.Resolve(name, true).lexically_normal() == dos.Resolve(kLevelScratches[0], true).lexically_normal();
-    scratch = kLevelScratches[named_as_scratch ? 1 : 0];
     channel = dos.FreeChannel();
-    dos.Open(scratch, platform::OpenMode::kOutput, channel);
+    // A file that holds a level is written beside itself and replaced only when it is
+    // closed whole: whatever stops the save leaves the level that was there.
+    dos.Open(name, platform::OpenMode::kOutput, channel);
     for (size_t y = 1; y <= kGridHeight; ++y) {
       std::string line;
       for (size_t x = 1; x <= kGridWidth; ++x) line += platform::PrintedNumber(edit_grid_[x][y]);
@@ -206,10 +205,8 @@ bool Moxu2::SaveLevelFile() {
     }
     dos.Close(channel);
     channel = 0;
-    ReplaceFile(dos, scratch, name);
   } catch (const platform::RuntimeError&) {
     if (channel != 0) CloseQuietly(dos, channel);
-    if (!scratch.empty()) DiscardFile(dos, scratch);
     LevelFileFailure();
     return false;
   }

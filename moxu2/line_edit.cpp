@@ -60,7 +60,7 @@ void Moxu2::LineEdit(std::string& destination, int minimum, int maximum, std::st
   int field_width = 0;
   bool ending = false;
   while (!ending) {
-    std::string key;
+    platform::KeyCode key;
     do {
       key = keyboard.Poll();
     } while (key.empty());
@@ -82,13 +82,13 @@ void Moxu2::LineEdit(std::string& destination, int minimum, int maximum, std::st
         destination.resize(static_cast<size_t>(field_width > 0 ? field_width : 0));
       }
     }
-    if (key == "\b" && !destination.empty()) destination.pop_back();
+    if (key == keys::kBackspace && !destination.empty()) destination.pop_back();
     const int significant = SignificantLength(destination);
-    if (key == "\r" && significant >= minimum) {
+    if (key == keys::kEnter && significant >= minimum) {
       ending = true;
       old_length = destination.size() + 1;
     }
-    if (key == "\x1b") {
+    if (key == keys::kEscape) {
       screen.Locate(row, column);
       console.Print(std::string(1, kBlockCursor));
       console.Print(empty_field);

@@ -6,7 +6,7 @@ namespace moxu2 {
 
 namespace {
 
-constexpr char kEscape = 27;
+namespace code = platform::code;
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void Moxu2::ShowTitle() {
   screen.Locate(21, 8);
   RenderText("Any key plays, Esc quits");
   ReadKeyChar();
-  if (last_key_[0] == kEscape) m_.End(0);
+  if (last_key_[0] == code::kEscape) m_.End(0);
   DiscardKeys();
 }
 
@@ -97,7 +97,7 @@ Moxu2::State Moxu2::RunMainMenu() {
   for (;;) {
     ReadKeyChar();
     switch (last_key_[0]) {
-      case kEscape:
+      case code::kEscape:
         return State::kTitle;
       case '1':
         DiscardKeys();
@@ -132,7 +132,7 @@ Moxu2::State Moxu2::AskPlayerCount(bool editor_path) {
   int count = 0;
   while (count != 1 && count != 2) {
     ReadKeyChar();
-    if (last_key_[0] == kEscape) return State::kTitle;
+    if (last_key_[0] == code::kEscape) return State::kTitle;
     const char c = last_key_[0];
     count = c >= '0' && c <= '9' ? c - '0' : 0;
   }
@@ -166,8 +166,8 @@ Moxu2::State Moxu2::RunEditorMenu(bool draw) {
   for (;;) {
     ReadKeyChar();
     const char c = last_key_[0];
-    if (c == kEscape) return State::kTitle;
-    if (c == ' ' || c == '\r') return State::kEditor;
+    if (c == code::kEscape) return State::kTitle;
+    if (c == code::kSpace || c == code::kEnter) return State::kEditor;
   }
 }
 

@@ -14,15 +14,17 @@
 
 namespace moxu2 {
 
-// Colours of the standard palette that the game uses.
-inline constexpr int kBlack = 0;
-inline constexpr int kLightBlue = 9;
-inline constexpr int kLightGreen = 10;
-inline constexpr int kLightCyan = 11;
-inline constexpr int kLightRed = 12;
-inline constexpr int kLightMagenta = 13;
-inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;
+namespace keys = platform::keys;
+
+// Colours of the default palette that the game uses.
+using platform::colour::kBlack;
+using platform::colour::kLightBlue;
+using platform::colour::kLightCyan;
+using platform::colour::kLightGreen;
+using platform::colour::kLightMagenta;
+using platform::colour::kLightRed;
+using platform::colour::kWhite;
+using platform::colour::kYellow;
 
 // Levels, as the current-level variable names them.
 inline constexpr int16_t kMainLevel = 1;
@@ -44,12 +46,10 @@ inline constexpr int16_t kUsedTeleport = -1;
 
 inline bool IsWall(int16_t code) { return code >= kFirstWall && code <= kLastWall; }
 
-// Directions of players and ghosts.
-inline constexpr int16_t kStill = 0;
-inline constexpr int16_t kRight = 1;
-inline constexpr int16_t kLeft = 2;
-inline constexpr int16_t kDown = 3;
-inline constexpr int16_t kUp = 4;
+// The way a player or a ghost goes, a 16-bit number; a player start code 1 to 4 is the
+// direction it faces.
+enum class Direction : int16_t { kStill = 0, kRight = 1, kLeft = 2, kDown = 3, kUp = 4 };
+using enum Direction;
 
 inline constexpr int kMaxGhosts = 20;
 inline constexpr int kTableEntries = 10;
@@ -74,9 +74,9 @@ struct Board {
 struct PlayerState {
   int16_t x = 0;
   int16_t y = 0;
-  int16_t direction = kStill;
+  Direction direction = kStill;
   int16_t sprite = 1;
-  int16_t alive = 0;
+  bool alive = false;  // false once a ghost has caught it
   int16_t score = 0;
   std::string name;
 };
@@ -85,8 +85,8 @@ struct GhostState {
   int16_t x = 0;
   int16_t y = 0;
   int16_t type = 1;
-  int16_t direction = kStill;
-  int16_t active = 0;
+  Direction direction = kStill;
+  bool active = false;  // moves and catches
 };
 
 // The ten-entry table of the main level, entry 1 the best.
@@ -111,16 +111,8 @@ int MessageBoxColumn(int length);
 // Characters after the leading blanks and zeros, less one for a full stop.
 int SignificantLength(std::string_view text);
 
-// Fails as opening it for writing would when `name` may not be written (a bad name, a
-// read-only file), before anything is written; an existing file is left as it is.
-void CheckWritable(platform::Dos& dos, std::string_view name);
-// Puts a finished `scratch` file in the place of `target`: the old file is kept aside
-// until the new one stands in its place, and comes back if that fails.
-void ReplaceFile(platform::Dos& dos, std::string_view scratch, std::string_view target);
 // Closes a channel on a failure path, ignoring a further failure.
 void CloseQuietly(platform::Dos& dos, int channel);
-// Deletes a file, if there is one, ignoring any failure.
-void DiscardFile(platform::Dos& dos, std::string_view name);
 
 // How a screen hands control back to the game's state loop.
 enum class Outcome : uint8_t {
@@ -204,7 +196,7 @@ class Moxu2 {
   const std::vector<uint8_t>& sprite(int number) const { return sprite_bank_.at(static_cast<size_t>(number - 1)); }
   EditGrid& edit_grid() { return edit_grid_; }
   ScoreTable& score_table() { return score_table_; }
-  const std::string& last_key() const { return last_key_; }
+  const platform::KeyCode& last_key() const { return last_key_; }
 
  private:
   // The places of the state loop that RunGame runs.
@@ -232,7 +224,7 @@ class Moxu2 {
   void PlayerTurn(int p);
   void Teleport(PlayerState& player);
   void MoveGhosts();
-  bool HandleGameKey(const std::string& key);
+  bool HandleGameKey(const platform::KeyCode& key);
   void Pause();
   void PlayTune(int tune);
 
@@ -270,7 +262,7 @@ class Moxu2 {
   int16_t player_count_ = 1;
   int16_t players_left_ = 0;
   // The text into which the key waits read (title, menus, intro, MessageBox, pause).
-  std::string last_key_;
+  platform::KeyCode last_key_;
 
   ScoreTable score_table_;
 

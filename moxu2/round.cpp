@@ -30,7 +30,7 @@ std::string_view LevelName(int16_t level) {
   }
 }
 
-int16_t Reverse(int16_t direction) {
+Direction Reverse(Direction direction) {
   switch (direction) {
     case kRight:
       return kLeft;
@@ -46,7 +46,7 @@ int16_t Reverse(int16_t direction) {
 }
 
 // The cell one step from (x, y) in a direction.
-void Step(int16_t direction, int16_t& x, int16_t& y) {
+void Step(Direction direction, int16_t& x, int16_t& y) {
   switch (direction) {
     case kRight:
       ++x;
@@ -74,7 +74,7 @@ int16_t Clamp(int16_t value, int16_t high) {
 // One move of a player or a ghost: a step onto the neighbour on the side of its
 // direction when that is open; against a wall it stops (direction 0). Either way it is
 // then kept within the level: stepping out over an open edge leaves it on the edge cell.
-void MoveActor(const Board& board, int16_t& direction, int16_t& x, int16_t& y) {
+void MoveActor(const Board& board, Direction& direction, int16_t& x, int16_t& y) {
   if (direction != kStill) {
     int16_t nx = x;
     int16_t ny = y;
@@ -97,14 +97,14 @@ void Moxu2::PlayTune(int tune) { m_.speaker().Play(kTunes[tune - 1]); }
 Outcome Moxu2::PlayLevel() {
   if (!ShowLevelIntro()) return Outcome::kToTitle;
   EnterNames();
-  for (int g = 1; g <= ghost_count_; ++g) ghost(g).active = 1;
+  for (int g = 1; g <= ghost_count_; ++g) ghost(g).active = true;
   DrawBoard();
   platform::Keyboard& keyboard = m_.keyboard();
   for (;;) {
     RunFrame();
     MoveGhosts();
     if (dots_left_ == 0 || players_left_ == 0) break;
-    const std::string key = platform::UpperCase(keyboard.Poll());
+    const platform::KeyCode key = platform::UpperCase(keyboard.Poll());
     if (!key.empty() && !HandleGameKey(key)) return Outcome::kToTitle;
   }
   return ShowEndOfGame();
@@ -144,7 +144,7 @@ void Moxu2::EnterNames() {
   for (int p = 1; p <= player_count_; ++p) {
     PlayerState& player = this->player(p);
     player.score = 0;
-    player.alive = 1;
+    player.alive = true;
     // A level without a start for this player leaves it where an earlier level put it,
     // which may lie beyond this level: it starts on the nearest cell of the level.
     player.x = Clamp(player.x, board_.width);
@@ -175,12 +175,12 @@ void Moxu2::PlayerTurn(int p) {
     if (board_.At(x + n[0], y + n[1]) == kUsedTeleport) board_.Set(x + n[0], y + n[1], kTeleport);
   }
   DrawCell(x, y, board_.At(x, y));
-  if (player.alive == 0) {
+  if (!player.alive) {
     --players_left_;
     return;
   }
-  if (player.direction >= kRight && player.direction <= kUp) {
-    player.sprite = static_cast<int16_t>(4 * (p - 1) + player.direction);
+  if (player.direction != kStill) {
+    player.sprite = static_cast<int16_t>(4 * (p - 1) + static_cast<int16_t>(player.direction));
   }
   // A player that stops keeps showing the face of the way it was going.
   MoveActor(board_, player.direction, player.x, player.y);
@@ -202,8 +202,8 @@ void Moxu2::PlayerTurn(int p) {
   // The ghosts have not moved yet in this frame; each one on the cell plays the tune.
   for (int g = 1; g <= ghost_count_; ++g) {
     const GhostState& ghost = this->ghost(g);
-    if (ghost.active != 0 && ghost.x == player.x && ghost.y == player.y) {
-      player.alive = 0;
+    if (ghost.active && ghost.x == player.x && ghost.y == player.y) {
+      player.alive = false;
       PlayTune(3);
     }
   }
@@ -246,12 +246,12 @@ void Moxu2::MoveGhosts() {
     GhostState& ghost = this->ghost(g);
     const int16_t x = ghost.x;
     const int16_t y = ghost.y;
-    const int16_t reverse = Reverse(ghost.direction);
+    const Direction reverse = Reverse(ghost.direction);
     // Left, right, down, up: each open way but the one it came from.
-    const int16_t ways[4] = {kLeft, kRight, kDown, kUp};
-    int16_t candidates[4] = {};
+    const Direction ways[4] = {kLeft, kRight, kDown, kUp};
+    Direction candidates[4] = {};
     int n = 0;
-    for (int16_t way : ways) {
+    for (Direction way : ways) {
       int16_t nx = x;
       int16_t ny = y;
       Step(way, nx, ny);
@@ -265,29 +265,25 @@ void Moxu2::MoveGhosts() {
     }
     // Ghosts never change the board: what lies under them shows again.
     DrawCell(x, y, board_.At(x, y));
-    if (ghost.active == 0) continue;
+    if (!ghost.active) continue;
     MoveActor(board_, ghost.direction, ghost.x, ghost.y);
     DrawCell(ghost.x, ghost.y, ghost.type == 1 ? kGhost1Start : kGhost2Start);
     for (int q = 1; q <= player_count_; ++q) {
       PlayerState& player = this->player(q);
-      if (player.alive != 0 && player.x == ghost.x && player.y == ghost.y) {
-        player.alive = 0;
+      if (player.alive && player.x == ghost.x && player.y == ghost.y) {
+        player.alive = false;
         PlayTune(3);
       }
     }
   }
 }
 
-bool Moxu2::HandleGameKey(const std::string& key) {
-  constexpr std::string_view kUpArrow("\0H", 2);
-  constexpr std::string_view kDownArrow("\0P", 2);
-  constexpr std::string_view kLeftArrow("\0K", 2);
-  constexpr std::string_view kRightArrow("\0M", 2);
-  if (key == "\x1b") return false;
-  if (key == kUpArrow) player(1).direction = kUp;
-  if (key == kDownArrow) player(1).direction = kDown;
-  if (key == kLeftArrow) player(1).direction = kLeft;
-  if (key == kRightArrow) player(1).direction = kRight;
+bool Moxu2::HandleGameKey(const platform::KeyCode& key) {
+  if (key == keys::kEscape) return false;
+  if (key == keys::kUp) player(1).direction = kUp;
+  if (key == keys::kDown) player(1).direction = kDown;
+  if (key == keys::kLeft) player(1).direction = kLeft;
+  if (key == keys::kRight) player(1).direction = kRight;
   if (key == "W") player(2).direction = kUp;
   if (key == "S") player(2).direction = kDown;
   if (key == "A") player(2).direction = kLeft;

@@ -90,7 +90,7 @@ std::string Moxu2::InputBox(std::string_view prompt) {
   return console.LineInput();
 }
 
-void Moxu2::ReadKeyChar() { last_key_ = std::string(1, static_cast<char>(m_.keyboard().ReadChar())); }
+void Moxu2::ReadKeyChar() { last_key_ = platform::CharacterKeyCode(m_.keyboard().ReadChar()); }
 
 void Moxu2::DiscardKeys() { m_.keyboard().Flush(); }
 

@@ -95,8 +95,11 @@ int PhoneList::Compare(const platform::Streamable* a, const platform::Streamable
 
 std::unique_ptr<PhoneList> PhoneList::Load(BufStream& stream) {
   std::unique_ptr<PhoneList> list(new PhoneList());
-  list->LoadSorted(stream);
-  // A phone list always takes equal names, whatever its file said.
+  list->LoadItems(stream);
+  // A phone list always takes equal names, whatever its file said; so a file whose
+  // root list is whole but for that last byte has lost nothing.
+  const bool last_byte_missing = stream.status() == StreamStatus::kOk && stream.AtEnd() && stream.nesting() == 1;
+  if (!last_byte_missing) stream.ReadByte();
   list->set_duplicates(true);
   return list;
 }

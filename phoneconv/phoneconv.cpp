@@ -25,6 +25,14 @@ constexpr std::string_view kNewListNotWritten = "Could not write QV.PHN; nothing
 
 constexpr int kExitNothingConverted = 1;
 
+// The end-of-file mark of DOS text tools.
+constexpr uint8_t kCtrlZ = 0x1A;
+
+// The deepest a real list nests its records: the old list holds entries; the new one
+// holds groups, each with a list of entries.
+constexpr int kOldListNesting = 2;
+constexpr int kNewListNesting = 4;
+
 // Taken from a freshly read root: the list itself, or none when the root is something else.
 std::unique_ptr<PhoneList> AsPhoneList(std::unique_ptr<platform::Streamable> root) {
   auto* list = dynamic_cast<PhoneList*>(root.get());
@@ -45,8 +53,14 @@ PhoneConv::RootRead PhoneConv::ReadRoot(BufStream& stream, std::unique_ptr<platf
     if (stream.status() == StreamStatus::kGetError) return RootRead::kUnregisteredRoot;
     return RootRead::kDamaged;
   }
-  // Bytes after the root mean that its counts or lengths do not fit the file.
-  if (stream.status() != StreamStatus::kOk || !stream.AtEnd()) return RootRead::kDamaged;
+  if (stream.status() != StreamStatus::kOk) return RootRead::kDamaged;
+  // A whole root may be followed by the Ctrl-Z or the zeros that DOS editors and tools
+  // leave at a file's end; any other byte after it means that its counts or lengths do
+  // not fit the file.
+  while (!stream.AtEnd()) {
+    const uint8_t byte = stream.ReadByte();
+    if (byte != 0 && byte != kCtrlZ) return RootRead::kDamaged;
+  }
   return RootRead::kObject;
 }
 
@@ -58,6 +72,7 @@ void PhoneConv::GiveUp(std::string_view message) {
 void PhoneConv::ReadOldList() {
   BufStream stream(registry_, machine_.dos(), kOldListName, StreamMode::kOpenRead);
   if (stream.status() != StreamStatus::kOk) GiveUp(kOldListMissing);
+  stream.set_nesting_limit(kOldListNesting);
   std::unique_ptr<platform::Streamable> root;
   switch (ReadRoot(stream, root)) {
     case RootRead::kEmptyFile:
@@ -84,6 +99,7 @@ void PhoneConv::ReadNewList() {
     if (stream.error_info() == platform::kDosFileNotFound) return;
     GiveUp(kNewListUnreadable);
   }
+  stream.set_nesting_limit(kNewListNesting);
   std::unique_ptr<platform::Streamable> root;
   switch (ReadRoot(stream, root)) {
     case RootRead::kEmptyFile:

@@ -30,7 +30,7 @@ constexpr int64_t kCopyBlockBytes = 1024;
 constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kTab = 9;
-constexpr uint8_t kApostrophe = 39;
+constexpr uint8_t kApostrophe = '\'';
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -72,9 +72,9 @@ void Pronola::StartUp() {
 
   platform::Screen& screen = machine_.screen();
   screen.Clear();
-  screen.SetColours(15, 1);
+  screen.SetColours(platform::colour::kWhite, platform::colour::kBlue);
   console_.PrintLine(TitleLine());
-  screen.SetColours(7, 0);
+  screen.SetColours(platform::colour::kLightGrey, platform::colour::kBlack);
   console_.PrintLine();
 
   dos_.Open(tail, OpenMode::kInput, kTextChannel);
@@ -96,7 +96,7 @@ void Pronola::StartUp() {
 
   dos_.Open(kRawSampleFile, OpenMode::kOutput, kRawSampleChannel);
   reinjecting_ = false;
-  apostrophe_mark_ = 0;
+  apostrophe_mark_ = false;
   word_.clear();
   entry_line_.clear();
 }
@@ -216,14 +216,14 @@ void Pronola::EndWord(std::optional<uint8_t> separator) {
   }
 
   SpeakPhonemes(PhonemeText(entry_line_, word_), word_, apostrophe_mark_);
-  if (apostrophe_mark_ == 1) {
-    apostrophe_mark_ = 0;
+  if (apostrophe_mark_) {
+    apostrophe_mark_ = false;
     word_.clear();
     return;
   }
   // The mark waits, across words without an entry and marks, for the next spoken word:
   // intended.
-  if (separator_ == kApostrophe) apostrophe_mark_ = 1;
+  if (separator_ == kApostrophe) apostrophe_mark_ = true;
   // A key pressed while the text is read ends the program after the spoken word.
   if (!machine_.keyboard().Poll().empty()) machine_.End(0);
   word_.clear();
@@ -260,15 +260,15 @@ std::string Pronola::LookUpWord(const std::string& word) {
   return found;
 }
 
-void Pronola::SpeakPhonemes(std::string_view phonemes, std::string_view word, int apostrophe_mark) {
+void Pronola::SpeakPhonemes(std::string_view phonemes, std::string_view word, bool apostrophe_mark) {
   for (PhonemeGroup& g : SplitPhonemeGroups(phonemes)) {
     if (!g.group.empty()) {
       // After an apostrophe the words T and S are their own sound; the stress prefix of
       // the entry's first group stays, so "'s" speaks 1S: intended.
-      if (apostrophe_mark == 1 && (word == "T" || word == "S")) g.group = std::string(word);
+      if (apostrophe_mark && (word == "T" || word == "S")) g.group = std::string(word);
       AppendClip(g.stress_prefix, g.group);
     }
-    if (apostrophe_mark == 1) return;
+    if (apostrophe_mark) return;
   }
 }
 

@@ -27,7 +27,7 @@ class Pronola {
   std::string LookUpWord(const std::string& word);
   // Appends the used part of the recording of each phoneme group; with the apostrophe
   // mark set, only of the first group.
-  void SpeakPhonemes(std::string_view phonemes, std::string_view word, int apostrophe_mark);
+  void SpeakPhonemes(std::string_view phonemes, std::string_view word, bool apostrophe_mark);
   // Appends the used part of one recording (its last two thirds) to the sample buffer.
   void AppendClip(std::string_view stress_prefix, std::string_view group);
   // Appends the sample buffer to the work file and empties it.
@@ -56,7 +56,8 @@ class Pronola {
   platform::Console& console_;
   SampleBuffer samples_;
   bool reinjecting_ = false;
-  int apostrophe_mark_ = 0;
+  // Set after a spoken word that an apostrophe ended, until the next spoken word.
+  bool apostrophe_mark_ = false;
   std::string word_;
   std::string entry_line_;
   std::optional<uint8_t> separator_;

@@ -73,7 +73,7 @@ void DrawBmpRow(platform::Screen& screen, std::string_view row, int32_t width, i
     const int x = static_cast<int>(2 * i);
     // Pixel k of a row lands at x = k + 2, the low nibble drawn first, as the viewer
     // always did (intended).
-    screen.PSet(x + 1, y, b & 15);
+    screen.PSet(x + 1, y, b & 0x0F);
     screen.PSet(x, y, b >> 4);
   }
 }

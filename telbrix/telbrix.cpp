@@ -19,7 +19,9 @@ void Telbrix::ConverterMain() {
   dos.Close(kPictureChannel);
   CreateSpriteBuffer();
   screen.SetMode(12);
-  dos.PrintListing("*.bmp");
+  // A folder without pictures lists no names, and a name is asked for all the same: a
+  // picture may be kept under another.
+  if (!dos.List("*.bmp").empty()) dos.PrintListing("*.bmp");
   picture_name_ = console.InputText("Enter BMP >", false);
 
   screen.Clear();
@@ -52,7 +54,7 @@ void Telbrix::ConverterMain() {
   machine_.End();
 }
 
-void Telbrix::ShowBmp(std::string& name) {
+void Telbrix::ShowBmp(const std::string& name) {
   platform::Screen& screen = machine_.screen();
   platform::Console& console = machine_.console();
   platform::Dos& dos = machine_.dos();
@@ -117,7 +119,7 @@ void Telbrix::ShowBmp(std::string& name) {
   } while (position <= length);
 }
 
-void Telbrix::ShowSpriteFile(float& x, float& y, std::string& name) {
+void Telbrix::ShowSpriteFile(const float& x, const float& y, const std::string& name) {
   // The data goes to SpriteBuffer whatever address the file names; its length is the
   // file's own.
   machine_.dos().LoadMemory(name, std::make_pair(kSpriteSegment, kSpriteOffset));
@@ -144,6 +146,6 @@ void Telbrix::SaveClip(const std::string& name) {
   machine_.dos().SaveMemory(name, kSpriteSegment, kSpriteOffset, kClipBytes);
 }
 
-void Telbrix::FillWhite() { machine_.screen().FillBox(0, 0, 640, 480, 15); }
+void Telbrix::FillWhite() { machine_.screen().FillBox(0, 0, 640, 480, platform::colour::kWhite); }
 
 }  // namespace telbrix

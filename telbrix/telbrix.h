@@ -31,9 +31,9 @@ class Telbrix {
   void ConverterMain();
   // Reads, checks and draws the picture; ends the program on a missing or unfit file.
   // The picture stays open on channel 1 for the caller to close.
-  void ShowBmp(std::string& name);
+  void ShowBmp(const std::string& name);
   // Loads the clip file into SpriteBuffer and puts it with its top-left corner at (x, y).
-  void ShowSpriteFile(float& x, float& y, std::string& name);
+  void ShowSpriteFile(const float& x, const float& y, const std::string& name);
 
  private:
   // Zeroes SpriteBuffer.
@@ -42,7 +42,8 @@ class Telbrix {
   void CaptureBlock(int x1, int y1, int x2, int y2);
   // Writes the clip file from SpriteBuffer.
   void SaveClip(const std::string& name);
-  // Fills the whole screen (and beyond, clipped) with colour 15.
+  // Fills the whole screen (and beyond, clipped) with colour 15, white until the
+  // picture's palette gives it another colour.
   void FillWhite();
 
   platform::Machine& machine_;

@@ -8,7 +8,6 @@ namespace trelvo {
 namespace {
 
 constexpr int kDesktopMode = 13;
-constexpr int kWhite = 15;
 
 // The cursor moves 5 pixels a key.
 constexpr float kStep = 5;
@@ -60,7 +59,7 @@ void Trelvo::BuildCursorImages() {
 
 void Trelvo::PutCursor() {
   platform::Screen& s = machine_.screen();
-  if (cursor_.type == 1) {
+  if (cursor_.type == CursorType::kArrow) {
     s.Put(static_cast<int>(cursor_.x), static_cast<int>(cursor_.y), arrow_image_, platform::PutAction::kXor);
   } else {
     s.Put(static_cast<int>(cursor_.x - 5), static_cast<int>(cursor_.y - 5), reticle_image_,
@@ -69,27 +68,23 @@ void Trelvo::PutCursor() {
 }
 
 void Trelvo::RunCursorLoop() {
-  const std::string left{'\0', static_cast<char>(platform::scan::kLeft)};
-  const std::string right{'\0', static_cast<char>(platform::scan::kRight)};
-  const std::string up{'\0', static_cast<char>(platform::scan::kUp)};
-  const std::string down{'\0', static_cast<char>(platform::scan::kDown)};
-  const float left_bound = cursor_.type == 2 ? kReticleReach : 0;
-  const float top_bound = cursor_.type == 2 ? kReticleReach : 0;
+  const float left_bound = cursor_.type == CursorType::kReticle ? kReticleReach : 0;
+  const float top_bound = cursor_.type == CursorType::kReticle ? kReticleReach : 0;
   for (;;) {
     PutCursor();
-    const std::string key = machine_.keyboard().ReadKey();
+    const platform::KeyCode key = machine_.keyboard().ReadKey();
     // The second XOR put removes the cursor and leaves the picture as it was.
     PutCursor();
-    if (key == left && cursor_.x > left_bound) {
+    if (key == keys::kLeft && cursor_.x > left_bound) {
       cursor_.x -= kStep;
-    } else if (key == right && cursor_.x < kRightBound) {
+    } else if (key == keys::kRight && cursor_.x < kRightBound) {
       cursor_.x += kStep;
-    } else if (key == up && cursor_.y > top_bound) {
+    } else if (key == keys::kUp && cursor_.y > top_bound) {
       cursor_.y -= kStep;
-    } else if (key == down && cursor_.y < kBottomBound) {
+    } else if (key == keys::kDown && cursor_.y < kBottomBound) {
       cursor_.y += kStep;
     }
-    if (key == " ") return;
+    if (key == keys::kSpace) return;
   }
 }
 

@@ -12,7 +12,7 @@ void Trelvo::PlayGuess() {
   platform::Console& c = machine_.console();
   s.SetMode(12);
   s.Clear();
-  s.SetColour(9);
+  s.SetColour(kLightBlue);
   PrintLine("Guess!");
   PrintLine();
   PrintLine("Guess the number between 1 and 100.");

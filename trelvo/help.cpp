@@ -10,8 +10,6 @@ namespace trelvo {
 
 namespace {
 
-constexpr int kYellow = 14;
-
 constexpr std::array<std::string_view, 12> kHelpMenu{
     "Help Screen - Main Menu",
     "",

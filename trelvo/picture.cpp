@@ -25,18 +25,7 @@ constexpr DrawStep B(int colour, int x1, int y1, int x2, int y2) { return {Shape
 constexpr DrawStep P(int colour, int x, int y) { return {Shape::kPixel, colour, x, y, x, y, 0}; }
 constexpr DrawStep F(int colour, int x, int y, int border) { return {Shape::kFill, colour, x, y, x, y, border}; }
 
-// Colours of the default palette.
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kBrown = 6;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+// Two colours of mode 13's default palette beyond the sixteen.
 constexpr int kRose = 38;
 constexpr int kRoseRed = 39;
 
@@ -46,7 +35,8 @@ constexpr int kIconBox = kLightGreen;
 // The green 11 x 11 box around an icon centre.
 constexpr DrawStep IconBox(int cx, int cy) { return B(kIconBox, cx + 5, cy + 5, cx - 5, cy - 5); }
 
-// The whole picture in its drawing order.
+// The whole picture in its drawing order. A V's two arms run down its outer columns and
+// meet in the middle of the bottom row, so that it is not read as a Y.
 constexpr DrawStep kPictureSteps[] = {
     // GUESS (215,65): tiny white figures, then its caption.
     IconBox(215, 65),
@@ -208,7 +198,8 @@ constexpr DrawStep kPictureSteps[] = {
     L(kCaption, 149, 110, 149, 112), L(kCaption, 149, 112, 147, 112),
     L(kCaption, 151, 112, 151, 108), L(kCaption, 151, 108, 154, 108), L(kCaption, 154, 108, 154, 112),  // A
     L(kCaption, 154, 110, 152, 110),
-    L(kCaption, 156, 108, 157, 112), L(kCaption, 157, 112, 158, 108),                                  // V
+    L(kCaption, 156, 108, 156, 111), L(kCaption, 156, 111, 157, 112), L(kCaption, 157, 112, 158, 111),  // V
+    L(kCaption, 158, 111, 158, 108),
     L(kCaption, 160, 112, 160, 108), L(kCaption, 160, 108, 162, 108), L(kCaption, 162, 110, 160, 110),  // E
     L(kCaption, 160, 112, 162, 112),
     B(kCaption, 164, 108, 166, 110), L(kCaption, 164, 110, 164, 112), L(kCaption, 165, 111, 166, 112),  // R
@@ -223,7 +214,8 @@ constexpr DrawStep kPictureSteps[] = {
     B(kCaption, 150, 132, 152, 134), L(kCaption, 150, 134, 150, 136), L(kCaption, 151, 135, 152, 136),  // R
     L(kCaption, 154, 136, 154, 132), L(kCaption, 154, 132, 156, 132), L(kCaption, 156, 132, 156, 136),  // A
     L(kCaption, 156, 134, 155, 134),
-    L(kCaption, 158, 132, 159, 136), L(kCaption, 159, 136, 160, 132),  // V
+    L(kCaption, 158, 132, 158, 135), L(kCaption, 158, 135, 159, 136), L(kCaption, 159, 136, 160, 135),  // V
+    L(kCaption, 160, 135, 160, 132),
     B(kCaption, 162, 132, 164, 136),                                   // O
 };
 

@@ -14,8 +14,6 @@ namespace trelvo {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kWhite = 15;
 constexpr float kWinningScore = 5;
 constexpr double kBounceHz = 300;
 
@@ -78,8 +76,6 @@ void Trelvo::PlayPong() {
   platform::Random& random = machine_.random();
   // A timed wait: a key ends it early and stays in the buffer for the first frame's poll.
   auto timed_wait = [this](double seconds) { machine_.console().Sleep(seconds); };
-  const std::string up{'\0', static_cast<char>(platform::scan::kUp)};
-  const std::string down{'\0', static_cast<char>(platform::scan::kDown)};
 
   s.Clear();
   s.Locate(8, 8);
@@ -120,11 +116,11 @@ void Trelvo::PlayPong() {
       // The pace: waits until the previous frame's tones have played.
       machine_.speaker().Sound(0, 1);
 
-      const std::string key = k.Poll();
-      if (key == up && player_y > 0) {
+      const platform::KeyCode key = k.Poll();
+      if (key == keys::kUp && player_y > 0) {
         s.FillBox(0, px, 10, px + 50, kBlack);
         player_y -= 10;
-      } else if (key == down && player_y < 150) {
+      } else if (key == keys::kDown && player_y < 150) {
         s.FillBox(0, px, 10, px + 50, kBlack);
         player_y += 10;
       }

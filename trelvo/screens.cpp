@@ -8,10 +8,10 @@ namespace trelvo {
 void Trelvo::ShowAbout() {
   platform::Screen& s = machine_.screen();
   s.Clear();
-  s.SetColour(14);
+  s.SetColour(kYellow);
   PrintLine("About TRELVO");
   PrintLine();
-  s.SetColour(15);
+  s.SetColour(kWhite);
   PrintLine("Written one evening at a time, at home");
   PrintLine("as a small hobby project.  TRELVO");
   PrintLine("took only 5 hours of computer");
@@ -35,22 +35,22 @@ void Trelvo::ShowCursorMenu() {
   PrintLine("right, press 2.");
   s.Put(100, 120, arrow_image_, platform::PutAction::kCopy);
   s.Put(220, 120, reticle_image_, platform::PutAction::kCopy);
-  std::string key;
+  platform::KeyCode key;
   while (key != "1" && key != "2") key = machine_.keyboard().ReadKey();
-  cursor_.type = key == "1" ? 1 : 2;
+  cursor_.type = key == "1" ? CursorType::kArrow : CursorType::kReticle;
   s.Clear();
 }
 
 void Trelvo::ShowFreeNet() {
   platform::Screen& s = machine_.screen();
   s.Clear();
-  s.SetColour(9);
+  s.SetColour(kLightBlue);
   PrintLine("Free Internet Connect -");
-  s.SetColour(13);
+  s.SetColour(kLightMagenta);
   PrintLine("Press a key to commence.");
   KeyWait();
   s.Clear();
-  s.SetColour(10);
+  s.SetColour(kLightGreen);
   PrintLine("Pssh, like you'd really get");
   PrintLine("the Internet for free using");
   PrintLine("this program!");

@@ -9,14 +9,12 @@ namespace trelvo {
 
 namespace {
 
-constexpr int kLightGrey = 7;
-
 // Shown as the prompt; only the prompt's text, never the process's current drive.
 enum class PromptDrive : uint8_t { kC = 1, kA = 2 };
 
 // True when the line is "color 1" to "color 15", exactly; `colour` is then its number.
 bool IsColourCommand(const std::string& line, int& colour) {
-  for (int n = 1; n <= 15; ++n) {
+  for (int n = kBlue; n <= kWhite; ++n) {
     if (line == "color " + std::to_string(n)) {
       colour = n;
       return true;

@@ -13,12 +13,33 @@
 
 namespace trelvo {
 
+namespace keys = platform::keys;
+
+// Colours of the default palette that the desktop and its applications use.
+using platform::colour::kBlack;
+using platform::colour::kBlue;
+using platform::colour::kBrown;
+using platform::colour::kDarkGrey;
+using platform::colour::kGreen;
+using platform::colour::kLightBlue;
+using platform::colour::kLightGreen;
+using platform::colour::kLightGrey;
+using platform::colour::kLightMagenta;
+using platform::colour::kLightRed;
+using platform::colour::kMagenta;
+using platform::colour::kRed;
+using platform::colour::kWhite;
+using platform::colour::kYellow;
+
+// The two looks of the cursor, as the cursor menu's keys 1 and 2 choose them.
+enum class CursorType : uint8_t { kArrow = 1, kReticle = 2 };
+
 // The one cursor of the program, shared with the applications. The position is always a
 // whole multiple of 5 and is compared exactly with the icon centres.
 struct DesktopCursor {
-  float x = 200;     // hot-spot column, 0 to 305
-  float y = 100;     // hot-spot row, 0 to 185
-  float type = 1;    // 1 = arrow, 2 = reticle
+  float x = 200;  // hot-spot column, 0 to 305
+  float y = 100;  // hot-spot row, 0 to 185
+  CursorType type = CursorType::kArrow;
 };
 
 // What SPACE on an icon centre opens.

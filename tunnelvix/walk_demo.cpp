@@ -27,13 +27,13 @@ constexpr std::array<int16_t, WalkDemo::kGridSize * WalkDemo::kGridSize> kMapDat
     1, 9, 1, 9,  1, 9, 1, 9, 1, 9,  1, 9,  //
 };
 
-// Colours of the standard palette.
-constexpr int kBlack = 0;
-constexpr int kCyan = 3;
-constexpr int kBrown = 6;
-constexpr int kDarkGrey = 8;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
+// Colours of the default palette.
+using platform::colour::kBlack;
+using platform::colour::kBrown;
+using platform::colour::kCyan;
+using platform::colour::kDarkGrey;
+using platform::colour::kWhite;
+using platform::colour::kYellow;
 
 constexpr int kClouds = 10;
 constexpr int kLights = 20;
@@ -246,9 +246,11 @@ void WalkDemo::RenderView() {
 void WalkDemo::GetKey(int16_t& key) {
   key_code_.clear();
   while (key_code_.empty()) key_code_ = machine_.keyboard().Poll();
-  const auto first = static_cast<uint8_t>(key_code_[0]);
-  key = first;
-  if (first == 0) key = static_cast<int16_t>(-static_cast<uint8_t>(key_code_[1]));
+  if (platform::IsExtended(key_code_)) {
+    key = static_cast<int16_t>(-static_cast<uint8_t>(key_code_[1]));
+  } else {
+    key = static_cast<uint8_t>(key_code_[0]);
+  }
 }
 
 void WalkDemo::HandleKey(int16_t key) {

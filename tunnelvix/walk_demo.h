@@ -13,11 +13,11 @@ namespace tunnelvix {
 
 // Key numbers as GetKey gives them: the character code, or minus the scan code of an
 // extended key.
-inline constexpr int16_t kKeyLeft = -75;
-inline constexpr int16_t kKeyRight = -77;
-inline constexpr int16_t kKeyUp = -72;
-inline constexpr int16_t kKeyDown = -80;
-inline constexpr int16_t kKeyEscape = 27;
+inline constexpr int16_t kKeyLeft = -platform::scan::kLeft;
+inline constexpr int16_t kKeyRight = -platform::scan::kRight;
+inline constexpr int16_t kKeyUp = -platform::scan::kUp;
+inline constexpr int16_t kKeyDown = -platform::scan::kDown;
+inline constexpr int16_t kKeyEscape = platform::code::kEscape;
 
 // Where a ray stopped: how many tenth-of-a-cell steps it took and the wall it hit.
 struct RayHit {
@@ -107,7 +107,7 @@ class WalkDemo {
   int background_page_ = 2;
   int other_background_page_ = 3;
 
-  std::string key_code_;
+  platform::KeyCode key_code_;
 };
 
 }  // namespace tunnelvix

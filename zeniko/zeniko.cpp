@@ -13,6 +13,9 @@ using platform::Fail;
 
 namespace {
 
+// The list's rows are marked a, b, c, ... and chosen by that letter's key.
+constexpr int kFirstRowLetter = 'a';
+
 constexpr std::string_view kSatelliteData[] = {
     "ANIK 1",   "104",   "ANIK B",   "109", "ANIK A2 & A3", "114",  "ANIK D1",  "104.5", "WESTAR 1",
     "99",       "WESTAR 2", "123.5", "WESTAR 3", "91",          "SATCOM 2", "119", "SATCOM 4", "83",
@@ -138,7 +141,7 @@ void SatelliteCalculator::ChooseSatellite() {
     console_.PrintLine("List of pre-programmed satellites:");
     console_.NewLine();
     for (size_t i = 0; i < satellite_table_.size(); ++i) {
-      console_.Print(platform::Chr(97 + static_cast<int>(i)));
+      console_.Print(platform::Chr(kFirstRowLetter + static_cast<int>(i)));
       console_.Print(".  ");
       console_.PrintLine(satellite_table_[i].name);
     }
@@ -150,11 +153,10 @@ void SatelliteCalculator::ChooseSatellite() {
     // Keys typed before the list appeared are not discarded: the next pending one counts.
     const auto last = static_cast<int>(satellite_table_.size()) - 1;
     for (;;) {
-      const std::string key = platform::LowerCase(keyboard_.Poll());
+      const platform::KeyCode key = platform::LowerCase(keyboard_.Poll());
       if (key.empty()) continue;
-      const int code = static_cast<uint8_t>(key[0]);
-      if (code == 13) break;
-      const int row = code - 97;
+      if (key == platform::keys::kEnter) break;
+      const int row = static_cast<uint8_t>(key[0]) - kFirstRowLetter;
       if (row >= 0 && row <= last) {
         const Satellite& satellite = satellite_table_[static_cast<size_t>(row)];
         console_.Print("Satellite selected: ");
@@ -295,7 +297,7 @@ std::string SatelliteCalculator::AskYesNo() {
 void SatelliteCalculator::WaitForSpace() {
   console_.NewLine();
   console_.Print("Press Space Bar to continue");
-  while (keyboard_.Poll() != " ") {
+  while (keyboard_.Poll() != platform::keys::kSpace) {
   }
 }
 

@@ -199,24 +199,24 @@ std::string LineEditor::Run() {
 
   for (;;) {
     DrawCursor();
-    const std::string key = keyboard_.ReadKey();
+    const KeyCode key = keyboard_.ReadKey();
     RemoveCursor();
-    if (key.size() == 1) {
-      const auto code = static_cast<uint8_t>(key[0]);
-      if (code == 13) break;
-      switch (code) {
-        case 8:
+    if (!IsExtended(key)) {
+      const auto character = static_cast<uint8_t>(key[0]);
+      if (character == code::kEnter) break;
+      switch (character) {
+        case code::kBackspace:
           Backspace();
           break;
-        case 9:
+        case code::kTab:
           Tab();
           break;
-        case 27:
+        case code::kEscape:
           Clear();
           break;
         default:
-          // Other control characters (and Ctrl-Backspace, 127) are not typed.
-          if (code >= 32 && code != 127) Type(code);
+          // Other control characters (and Ctrl-Backspace) are not typed.
+          if (character >= code::kSpace && character != code::kCtrlBackspace) Type(character);
           break;
       }
       continue;

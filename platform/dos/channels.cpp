@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/cpu/cpu.h"
 #include "platform/dos/detail/channel.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/costs.h"
@@ -35,9 +36,31 @@ int CreateFlags(const Place& place) { return place.entry ? 0 : O_CREAT | O_EXCL;
 
 }  // namespace
 
-Dos::BusyScope::BusyScope(Dos& dos) : dos_(dos) {
+Dos::BusyScope::BusyScope(Dos& dos, uint64_t cost_ns, bool console_call)
+    : dos_(dos), saved_depth_(dos.busy_depth_), saved_console_(dos.busy_console_) {
+  dos_.CheckEntry(console_call);
+  dos_.busy_depth_ = dos_.cpu_ != nullptr ? dos_.cpu_->handler_depth() : 0;
+  dos_.busy_console_ = console_call;
   ++dos_.busy_;
-  if (!dos_.shutting_down_) dos_.clock_.ChargeNs(cost::kDosCallNs);
+  dos_.ShowBusy();
+  if (dos_.shutting_down_ || cost_ns == 0) return;
+  try {
+    dos_.clock_.ChargeNs(cost_ns);
+  } catch (...) {
+    // The end of the program came during the call (from a handler, the time limit): a
+    // constructor that throws runs no destructor, so the call is taken back here.
+    Leave();
+    throw;
+  }
+}
+
+Dos::BusyScope::~BusyScope() { Leave(); }
+
+void Dos::BusyScope::Leave() {
+  --dos_.busy_;
+  dos_.busy_depth_ = saved_depth_;
+  dos_.busy_console_ = saved_console_;
+  dos_.ShowBusy();
 }
 
 Dos::Channel& Dos::Chan(int channel) {

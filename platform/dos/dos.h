@@ -23,6 +23,7 @@
 namespace platform {
 
 class Clock;
+class Cpu;
 class Memory;
 
 enum class OpenMode : uint8_t {
@@ -166,21 +167,44 @@ class Dos {
   // line over 124 characters or an interpreter that cannot be started.
   void Shell(std::string_view line);
 
-  // --- DOS handle functions (3Dh open, 3Eh close, 3Fh read, 42h seek) ---
+  // --- DOS handle functions (3Dh open, 3Eh close, 3Fh read, 40h write, 42h seek) ---
+  // They answer with DOS's error codes, as DOS does, and work from an interrupt handler
+  // too (see AttachCpu for when that is allowed). Handles 0 to 4 are DOS's standard
+  // devices and are not served here.
   // Opens a file for reading (access 0), writing (1) or both (2); returns the handle
   // (5 and up) or minus the DOS error code (2 file not found, 3 path not found, 4 too
-  // many open files, 5 access denied).
+  // many open files, 5 access denied: also for a read-only file opened for writing,
+  // whoever the host user is; 12 invalid access code).
   int HandleOpen(std::string_view name, uint8_t access);
-  // Reads up to out.size() bytes; returns the count read, or -6 for a bad handle.
+  // Reads up to out.size() bytes at the handle's position; returns the count read (0 at
+  // the end), or -5 for a handle opened for writing only, -6 for a bad handle.
   int32_t HandleRead(int handle, std::span<uint8_t> out);
-  // Moves the position (origin 0 start, 1 current, 2 end); returns the new position, or
-  // -6 for a bad handle.
+  // Writes the bytes at the handle's position; returns the count written, fewer when the
+  // disk fills. No bytes cut or extend the file to the position, as on DOS. -5 for a
+  // handle opened for reading only, -6 for a bad handle.
+  int32_t HandleWrite(int handle, std::span<const uint8_t> in);
+  // Moves the position (origin 0 start, 1 current, 2 end; DOS's 32-bit position, so a
+  // place before the start wraps far beyond the end); returns the new position, or -1
+  // for another origin, -6 for a bad handle.
   int64_t HandleSeek(int handle, int64_t offset, int origin);
   // Closes a handle; 0, or -6 for a bad handle.
   int HandleClose(int handle);
-  // True while a DOS call is in progress (the InDOS flag): an interrupt handler must
-  // not call DOS then.
+
+  // --- The busy flag and the console ---
+  // True while a DOS call is in progress (the InDOS byte at 0070:0001, non-zero then): an
+  // interrupt handler must not call DOS then.
   bool busy() const { return busy_ > 0; }
+  // Connects the processor: console waits call vector 28h (DOS idle) at each step, and,
+  // with `report_reentry`, a handler that calls DOS while DOS is busy throws
+  // std::logic_error (the test machine's check), except for the file functions from a
+  // handler of 28h while a console call waits, which DOS allows.
+  void AttachCpu(Cpu* cpu, bool report_reentry) {
+    cpu_ = cpu;
+    report_reentry_ = report_reentry;
+  }
+  // DOS's console input: waits for one character without echo (an extended key gives 0,
+  // then its scan code), InDOS set and vector 28h called while it waits.
+  uint8_t ConsoleReadChar();
 
   // --- The drive ---
   // The host folder that is drive C.
@@ -193,9 +217,15 @@ class Dos {
   Memory& memory() { return memory_; }
 
  private:
+  friend class DosInterrupts;
   struct Channel;
   struct Handle;
   class BusyScope;
+
+  // Throws when a handler re-enters DOS and that is reported (see AttachCpu).
+  void CheckEntry(bool console_call) const;
+  // Shows the busy count in the InDOS byte.
+  void ShowBusy();
 
   Channel& Chan(int channel);
   Channel& ChanFor(int channel, bool read, bool write);
@@ -215,6 +245,13 @@ class Dos {
   std::map<int, std::unique_ptr<Channel>> channels_;
   std::map<int, std::unique_ptr<Handle>> handles_;
   int busy_ = 0;
+  // The handler depth of the innermost DOS call in progress, whether it is a console
+  // call, and whether vector 28h is being called from it.
+  int busy_depth_ = 0;
+  bool busy_console_ = false;
+  bool in_idle_call_ = false;
+  Cpu* cpu_ = nullptr;
+  bool report_reentry_ = false;
   // Set while the machine goes away: closing then charges no time.
   bool shutting_down_ = false;
 };

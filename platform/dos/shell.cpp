@@ -147,30 +147,30 @@ std::string CommandInterpreter::ReadLine() {
   Screen& screen = console_.screen();
   std::string line;
   for (;;) {
-    const uint8_t c = keyboard_.ReadChar();
-    if (c == 0) {
+    const uint8_t c = dos_.ConsoleReadChar();
+    if (c == code::kExtended) {
       // Extended keys have no use here; their scan code follows and is dropped too.
-      keyboard_.ReadChar();
+      dos_.ConsoleReadChar();
       continue;
     }
-    if (c == '\r') {
+    if (c == code::kEnter) {
       console_.ToTranscript(line);
       console_.NewLine();
       return line;
     }
-    if (c == 27) {
+    if (c == code::kEscape) {
       // Escape drops the line: a "\" marks it and typing goes on in the next row.
       Out("\\");
       console_.NewLine();
       line.clear();
       continue;
     }
-    if (c == 3) {
+    if (c == code::kCtrlC) {
       Out("^C");
       console_.NewLine();
       return {};
     }
-    if (c == 8) {
+    if (c == code::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       int row = screen.cursor_row();
@@ -186,12 +186,12 @@ std::string CommandInterpreter::ReadLine() {
       }
       continue;
     }
-    if (c < 32 && c != '\t') continue;
+    if (c < code::kSpace && c != code::kTab) continue;
     if (line.size() >= kPromptLineLength) {
       console_.speaker().Beep();
       continue;
     }
-    const char typed = c == '\t' ? ' ' : static_cast<char>(c);
+    const char typed = c == code::kTab ? ' ' : static_cast<char>(c);
     line += typed;
     screen.WriteChar(static_cast<uint8_t>(typed));
   }

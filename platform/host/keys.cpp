@@ -15,10 +15,22 @@ struct Named {
 };
 
 constexpr Named kNamed[] = {
-    {"Esc", 27, 1},      {"Escape", 27, 1},  {"Enter", 13, 28},    {"Space", 32, 57},  {"Tab", 9, 15},
-    {"Backspace", 8, 14}, {"Up", 0, 72},     {"Down", 0, 80},      {"Left", 0, 75},    {"Right", 0, 77},
-    {"Home", 0, 71},     {"End", 0, 79},     {"PgUp", 0, 73},      {"PgDn", 0, 81},    {"Ins", 0, 82},
-    {"Del", 0, 83},
+    {"Esc", code::kEscape, scan::kEscape},
+    {"Escape", code::kEscape, scan::kEscape},
+    {"Enter", code::kEnter, scan::kEnter},
+    {"Space", code::kSpace, scan::kSpace},
+    {"Tab", code::kTab, scan::kTab},
+    {"Backspace", code::kBackspace, scan::kBackspace},
+    {"Up", code::kExtended, scan::kUp},
+    {"Down", code::kExtended, scan::kDown},
+    {"Left", code::kExtended, scan::kLeft},
+    {"Right", code::kExtended, scan::kRight},
+    {"Home", code::kExtended, scan::kHome},
+    {"End", code::kExtended, scan::kEnd},
+    {"PgUp", code::kExtended, scan::kPageUp},
+    {"PgDn", code::kExtended, scan::kPageDown},
+    {"Ins", code::kExtended, scan::kInsert},
+    {"Del", code::kExtended, scan::kDelete},
 };
 
 // Scan codes of the printable keys on the US layout, unshifted and shifted.
@@ -30,10 +42,13 @@ constexpr const char* kRows[][2] = {
 };
 constexpr uint8_t kRowStart[] = {2, 16, 30, 43};
 
+// The character that Ctrl makes with a key of this character: its low five bits.
+constexpr uint8_t ControlCode(uint8_t c) { return static_cast<uint8_t>(c & 0x1F); }
+
 }  // namespace
 
 uint8_t ScanOfChar(uint8_t c) {
-  if (c == ' ') return 57;
+  if (c == code::kSpace) return scan::kSpace;
   for (int r = 0; r < 4; ++r) {
     for (int shifted = 0; shifted < 2; ++shifted) {
       const char* row = kRows[r][shifted];
@@ -45,13 +60,10 @@ uint8_t ScanOfChar(uint8_t c) {
 }
 
 Key KeyForChar(uint8_t c) {
-  switch (c) {
-    case 13: return {13, 28};
-    case 27: return {27, 1};
-    case 8: return {8, 14};
-    case 9: return {9, 15};
-    default: return {c, ScanOfChar(c)};
+  for (const Named& n : kNamed) {
+    if (n.code == c && c != code::kExtended) return {n.code, n.scan};
   }
+  return {c, ScanOfChar(c)};
 }
 
 const char* KeypadNavigationName(char label) {
@@ -88,7 +100,7 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
     }
     return v >= 1 ? v : 0;
   };
-  if (int f = function_key(name)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? 58 + f : 122 + f)}, false};
+  if (int f = function_key(name)) return NamedKey{{code::kExtended, scan::FunctionKey(f)}, false};
   auto with_prefix = [&](std::string_view prefix) -> std::optional<std::string_view> {
     if (name.starts_with(prefix)) return name.substr(prefix.size());
     return std::nullopt;
@@ -100,23 +112,33 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
     uint8_t code;
     uint8_t scan;
   };
+  constexpr uint8_t kX = code::kExtended;
   constexpr Combination kCtrl[] = {
-      {"Left", 0, 115}, {"Right", 0, 116}, {"Home", 0, 119},      {"End", 0, 117},   {"PgUp", 0, 132},
-      {"PgDn", 0, 118}, {"Up", 0, 141},    {"Down", 0, 145},      {"Ins", 0, 146},   {"Del", 0, 147},
-      {"Enter", 10, 28}, {"Tab", 0, 148},  {"Backspace", 127, 14},
+      {"Left", kX, scan::kCtrlLeft},     {"Right", kX, scan::kCtrlRight},
+      {"Home", kX, scan::kCtrlHome},     {"End", kX, scan::kCtrlEnd},
+      {"PgUp", kX, scan::kCtrlPageUp},   {"PgDn", kX, scan::kCtrlPageDown},
+      {"Up", kX, scan::kCtrlUp},         {"Down", kX, scan::kCtrlDown},
+      {"Ins", kX, scan::kCtrlInsert},    {"Del", kX, scan::kCtrlDelete},
+      {"Enter", code::kCtrlEnter, scan::kEnter}, {"Tab", kX, scan::kCtrlTab},
+      {"Backspace", code::kCtrlBackspace, scan::kBackspace},
   };
   constexpr Combination kAlt[] = {
-      {"Esc", 0, 1},     {"Escape", 0, 1},  {"Enter", 0, 28},   {"Tab", 0, 165},  {"Backspace", 0, 14},
-      {"Up", 0, 152},    {"Down", 0, 160},  {"Left", 0, 155},   {"Right", 0, 157}, {"Home", 0, 151},
-      {"End", 0, 159},   {"PgUp", 0, 153},  {"PgDn", 0, 161},   {"Ins", 0, 162},  {"Del", 0, 163},
+      {"Esc", kX, scan::kEscape},        {"Escape", kX, scan::kEscape},
+      {"Enter", kX, scan::kEnter},       {"Tab", kX, scan::kAltTab},
+      {"Backspace", kX, scan::kBackspace}, {"Up", kX, scan::kAltUp},
+      {"Down", kX, scan::kAltDown},      {"Left", kX, scan::kAltLeft},
+      {"Right", kX, scan::kAltRight},    {"Home", kX, scan::kAltHome},
+      {"End", kX, scan::kAltEnd},        {"PgUp", kX, scan::kAltPageUp},
+      {"PgDn", kX, scan::kAltPageDown},  {"Ins", kX, scan::kAltInsert},
+      {"Del", kX, scan::kAltDelete},
   };
-  constexpr Combination kShift[] = {{"Tab", 0, 15}};
-  auto combined = [&](std::string_view rest, std::span<const Combination> table, int f_base, int f11_base)
+  constexpr Combination kShift[] = {{"Tab", kX, scan::kTab}};
+  auto combined = [&](std::string_view rest, std::span<const Combination> table, uint8_t f1, uint8_t f11)
       -> std::optional<NamedKey> {
     for (const Combination& c : table) {
       if (rest == c.name) return NamedKey{{c.code, c.scan}, false};
     }
-    if (int f = function_key(rest)) return NamedKey{{0, static_cast<uint8_t>(f <= 10 ? f_base + f : f11_base + f - 10)}, false};
+    if (int f = function_key(rest)) return NamedKey{{kX, scan::FunctionKey(f, f1, f11)}, false};
     for (const Named& n : kNamed) {
       if (rest == n.name) return NamedKey{{n.code, n.scan}, false};
     }
@@ -126,34 +148,39 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
     if (rest->size() == 1) {
       const auto c = static_cast<uint8_t>((*rest)[0]);
       const uint8_t scan = ScanOfChar(c);
-      if (std::isalpha(c)) return NamedKey{{static_cast<uint8_t>(std::toupper(c) - 'A' + 1), scan}, false};
+      if (std::isalpha(c)) return NamedKey{{ControlCode(static_cast<uint8_t>(std::toupper(c))), scan}, false};
+      // The keys whose Ctrl character is that of the punctuation they carry (@ ^ _ [ ] \).
       switch (c) {
-        case '2': case '@': return NamedKey{{0, 3}, false};
-        case '6': case '^': return NamedKey{{30, 7}, false};
-        case '-': case '_': return NamedKey{{31, 12}, false};
-        case '[': case '{': return NamedKey{{27, 26}, false};
-        case ']': case '}': return NamedKey{{29, 27}, false};
-        case '\\': case '|': return NamedKey{{28, 43}, false};
+        case '2': case '@': return NamedKey{{ControlCode('@'), scan}, false};
+        case '6': case '^': return NamedKey{{ControlCode('^'), scan}, false};
+        case '-': case '_': return NamedKey{{ControlCode('_'), scan}, false};
+        case '[': case '{': return NamedKey{{ControlCode('['), scan}, false};
+        case ']': case '}': return NamedKey{{ControlCode(']'), scan}, false};
+        case '\\': case '|': return NamedKey{{ControlCode('\\'), scan}, false};
         default: break;
       }
       // Ctrl with any other character key makes no key.
       if (c > ' ' && c < 127) return NamedKey{{}, false, true};
       return std::nullopt;
     }
-    return combined(*rest, kCtrl, 93, 136);
+    return combined(*rest, kCtrl, scan::kCtrlF1, scan::kCtrlF11);
   }
   if (auto rest = with_prefix("Alt+")) {
     if (rest->size() == 1) {
       const auto c = static_cast<uint8_t>((*rest)[0]);
       const uint8_t scan = ScanOfChar(static_cast<uint8_t>(std::tolower(c)));
-      if (c == ' ') return NamedKey{KeyForChar(c), false};
+      if (c == code::kSpace) return NamedKey{KeyForChar(c), false};
       if (scan == 0) return std::nullopt;
       // The top row (1 to 0, - and =) has codes of its own with Alt; every other key
       // gives its scan code.
-      if (scan >= 2 && scan <= 13) return NamedKey{{0, static_cast<uint8_t>(scan + 118)}, false};
-      return NamedKey{{0, scan}, false};
+      const uint8_t top_row_first = ScanOfChar('1');
+      const uint8_t top_row_last = ScanOfChar('=');
+      if (scan >= top_row_first && scan <= top_row_last) {
+        return NamedKey{{kX, static_cast<uint8_t>(scan::kAlt1 + scan - top_row_first)}, false};
+      }
+      return NamedKey{{kX, scan}, false};
     }
-    return combined(*rest, kAlt, 103, 138);
+    return combined(*rest, kAlt, scan::kAltF1, scan::kAltF11);
   }
   if (auto rest = with_prefix("Shift+")) {
     if (rest->size() == 1) {
@@ -166,7 +193,7 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
       }
       return NamedKey{KeyForChar(c), false};
     }
-    return combined(*rest, kShift, 83, 134);
+    return combined(*rest, kShift, scan::kShiftF1, scan::kShiftF11);
   }
   return std::nullopt;
 }

@@ -1,11 +1,11 @@
 #include "platform/host/run.h"
 
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 
 #include "platform/console/strings.h"
@@ -17,8 +17,21 @@ namespace platform::host {
 
 namespace {
 
-constexpr int kExitMaxSeconds = 124;
-constexpr int kExitScriptUsedUp = 125;
+// The exit statuses of ends that the program did not choose.
+constexpr int kExitNoWindow = 1;           // no display to open the window on
+constexpr int kExitUsage = 2;              // a malformed option or script
+constexpr int kExitInternalFailure = 70;   // a fault of the platform itself (EX_SOFTWARE)
+constexpr int kExitMaxSeconds = 124;       // --max-seconds reached
+constexpr int kExitScriptUsedUp = 125;     // the script is used up and the program waits
+
+// Where the clock of a headless run starts when no time of day is given.
+constexpr double kHeadlessTimeOfDayS = 12 * 3600.0;
+
+// How a run ended: its exit status, and why when it was not the program's own end.
+struct RunEnd {
+  int exit_code = 0;
+  std::string reason;
+};
 
 std::string JoinTail(const std::vector<std::string>& words) {
   std::string tail;
@@ -29,66 +42,172 @@ std::string JoinTail(const std::vector<std::string>& words) {
   return tail;
 }
 
-MachineSettings SettingsFor(const HostOptions& options, const ProgramInfo& info, double default_time) {
+MachineSettings SettingsFor(const HostOptions& options, const ProgramInfo& info, double default_time_s) {
   MachineSettings s;
   s.module_name = info.module_name;
-  s.time_of_day_s = options.time_of_day_s.value_or(default_time);
+  s.time_of_day_s = options.time_of_day_s.value_or(default_time_s);
   s.drive = options.drive.value_or(".");
   s.command_tail = JoinTail(options.arguments);
   return s;
 }
 
-// The headless host: scripted input, the run's limits.
+// The host's local time of day, where the window's clock starts.
+double LocalTimeOfDayS() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+}
+
+// Runs one step that ends the program by throwing ProgramEnd, and says how it ended. A
+// run-time error that leaves the step is handed back in `error`, for the error report.
+RunEnd Catching(const std::function<void()>& step, std::optional<RuntimeError>& error) {
+  try {
+    step();
+  } catch (const ProgramEnd& end) {
+    return {end.exit_code, end.reason};
+  } catch (const RuntimeError& e) {
+    error = e;
+  } catch (const std::bad_alloc&) {
+    error = RuntimeError(ErrorCode::kOutOfMemory);
+  } catch (const std::exception& e) {
+    // A fault of our own, not of the program's input: say so and stop.
+    return {kExitInternalFailure, std::string("internal failure: ") + e.what()};
+  }
+  return {};
+}
+
+// The program, and the error report when a run-time error ends it.
+RunEnd RunProgramAndReport(Machine& machine, const ProgramEntry& entry) {
+  std::optional<RuntimeError> error;
+  RunEnd end = Catching(
+      [&] {
+        entry(machine);
+        machine.End(0);
+      },
+      error);
+  if (!error) return end;
+
+  const RuntimeError reported = *error;
+  error.reset();
+  end = Catching([&] { machine.ReportError(reported); }, error);
+  // The report itself fails only by a fault of the platform.
+  if (error) end = {kExitInternalFailure, std::string("internal failure: ") + error->what()};
+  return end;
+}
+
+// The end of a run, whatever ended it: the backend keeps what the program showed last,
+// then the platform's end of program (files closed, the start mode restored). The
+// program is over by then: an error or an end raised now has nobody left to hear it.
+void EndRun(Machine& machine, const std::function<void()>& keep_last_screen) {
+  keep_last_screen();
+  try {
+    machine.Shutdown();
+  } catch (const RuntimeError&) {
+  } catch (const ProgramEnd&) {
+  }
+  machine.SetHost(nullptr);
+}
+
+// The one run path of both backends: the machine wired to its host, the time limit, the
+// program with its error report, then the end of the run.
+RunEnd Run(Machine& machine, HostLink& host, const HostOptions& options, const ProgramEntry& entry,
+           const std::function<void()>& keep_last_screen = [] {}) {
+  machine.SetHost(&host);
+  if (options.max_seconds) {
+    machine.clock().At(static_cast<uint64_t>(*options.max_seconds * 1e6), [] {
+      throw ProgramEnd{kExitMaxSeconds, "the run reached its emulated time limit"};
+    });
+  }
+  const RunEnd end = RunProgramAndReport(machine, entry);
+  EndRun(machine, keep_last_screen);
+  return end;
+}
+
+// The headless host: scripted input, and the end of a run whose program waits for input
+// that can never come.
 class HeadlessHost : public HostLink {
  public:
-  explicit HeadlessHost(ScriptRunner* script) : script_(script) {}
+  HeadlessHost(Machine& machine, ScriptRunner* script) : machine_(machine), script_(script) {}
   void OnIdle(std::optional<uint64_t> deadline_us) override {
     if (script_ != nullptr) script_->OnIdle();
     if (deadline_us) return;
-    if (script_ == nullptr || script_->used_up()) {
-      // The program waits for a key that can never come.
-      if (!machine_keyboard_waiting_()) {
-        throw ProgramEnd{kExitScriptUsedUp, "the script is used up and the program waits for input"};
-      }
+    if ((script_ == nullptr || script_->used_up()) && !machine_.keyboard().KeyWaiting()) {
+      throw ProgramEnd{kExitScriptUsedUp, "the script is used up and the program waits for input"};
     }
   }
-  std::function<bool()> machine_keyboard_waiting_;
 
  private:
+  Machine& machine_;
   ScriptRunner* script_;
 };
 
-// Runs the program's entry and everything after it: the error report, the end.
-// Returns the exit status and the reason when the host ended the run.
-std::pair<int, std::string> RunEntry(Machine& machine, const ProgramEntry& entry, std::function<void()> at_end) {
-  int code = 0;
-  std::string reason;
-  try {
-    try {
-      try {
-        entry(machine);
-        machine.End(0);
-      } catch (const std::bad_alloc&) {
-        machine.ReportError(RuntimeError(ErrorCode::kOutOfMemory));
-      }
-    } catch (const RuntimeError& e) {
-      machine.ReportError(e);
+// What a headless run captures of the program's output as it runs, and the files that
+// the options ask for at its end.
+class Capture {
+ public:
+  Capture(Machine& machine, const HostOptions& options, RunResult& result)
+      : machine_(machine), options_(options), result_(result) {
+    machine.console().SetTap([this](std::string_view text) { transcript_.append(text); });
+    machine.mixer().SetSink(
+        [this](std::span<const int16_t> s) { result_.audio.insert(result_.audio.end(), s.begin(), s.end()); });
+  }
+
+  // The screen as the program left it, before the end of program changes it.
+  void KeepLastScreen() {
+    result_.last_frame = machine_.screen().Render();
+    result_.screen_text = ScreenText(machine_.screen());
+  }
+
+  // After the run: the transcript, and the files that the options name.
+  void Finish() {
+    result_.transcript = Cp437ToUtf8(transcript_);
+    if (!options_.write_files) return;
+    if (options_.screenshot && !WritePng(*options_.screenshot, result_.last_frame)) {
+      std::cerr << "cannot write " << *options_.screenshot << "\n";
     }
-  } catch (const ProgramEnd& end) {
-    code = end.exit_code;
-    reason = end.reason;
-  } catch (const std::exception& e) {
-    // A fault of our own, not of the program's input: say so and stop.
-    code = 70;
-    reason = std::string("internal failure: ") + e.what();
+    if (options_.text) WriteText(*options_.text, result_.screen_text);
+    if (options_.transcript) WriteText(*options_.transcript, result_.transcript);
+    if (options_.audio) WriteWav(*options_.audio, result_.audio, Mixer::kRateHz);
   }
-  at_end();
+
+ private:
+  Machine& machine_;
+  const HostOptions& options_;
+  RunResult& result_;
+  std::string transcript_;
+};
+
+// The script's text, from the options; an error text when it cannot be read or parsed.
+std::optional<std::string> LoadScript(const HostOptions& options, std::vector<ScriptCommand>& commands) {
+  std::string text;
+  if (options.script_text) {
+    text = *options.script_text;
+  } else if (options.script_file) {
+    std::ifstream in(*options.script_file, std::ios::binary);
+    if (!in) return "cannot read the script " + *options.script_file;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+  }
+  return ParseScript(text, commands);
+}
+
+// The window backend: the clock starts at the host's local time.
+int RunInWindow(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry) {
+  Machine machine(SettingsFor(options, info, LocalTimeOfDayS()));
+  // Only a headless run shows the fixed free-space figure.
+  machine.dos().drive_state().UseHostFreeSpace();
+  std::unique_ptr<Window> window;
   try {
-    machine.Shutdown();
-  } catch (const ProgramEnd&) {
-  } catch (const RuntimeError&) {
+    window = std::make_unique<Window>(machine, info.name);
+  } catch (const std::exception& e) {
+    std::cerr << info.name << ": " << e.what() << " (use --headless to run without a window)\n";
+    return kExitNoWindow;
   }
-  return {code, reason};
+  const RunEnd end = Run(machine, *window, options, entry);
+  if (!end.reason.empty()) std::cerr << info.name << ": " << end.reason << "\n";
+  return end.exit_code;
 }
 
 }  // namespace
@@ -96,32 +215,18 @@ std::pair<int, std::string> RunEntry(Machine& machine, const ProgramEntry& entry
 RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry) {
   RunResult result;
   std::vector<ScriptCommand> commands;
-  std::string script_text;
-  if (options.script_text) {
-    script_text = *options.script_text;
-  } else if (options.script_file) {
-    std::ifstream in(*options.script_file, std::ios::binary);
-    if (!in) {
-      result.exit_code = 2;
-      result.message = "cannot read the script " + *options.script_file;
-      return result;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    script_text = ss.str();
-  }
-  if (auto error = ParseScript(script_text, commands)) {
-    result.exit_code = 2;
+  if (auto error = LoadScript(options, commands)) {
+    result.exit_code = kExitUsage;
     result.message = *error;
     return result;
   }
   const bool has_script = options.script_text || options.script_file;
 
-  Machine machine(SettingsFor(options, info, 12 * 3600.0));
-  std::string transcript;
-  machine.console().SetTap([&transcript](std::string_view text) { transcript.append(text); });
-  machine.mixer().SetSink([&result](std::span<const int16_t> s) { result.audio.insert(result.audio.end(), s.begin(), s.end()); });
-
+  MachineSettings settings = SettingsFor(options, info, kHeadlessTimeOfDayS);
+  // The headless machine is the test machine: a handler that re-enters DOS is reported.
+  settings.report_dos_reentry = true;
+  Machine machine(settings);
+  Capture capture(machine, options, result);
   const bool write = options.write_files;
   ScriptRunner script(
       machine, std::move(commands),
@@ -133,40 +238,18 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
         const std::string text = ScreenText(machine.screen());
         if (write && !WriteText(file, text)) std::cerr << "cannot write " << file << "\n";
       });
-  HeadlessHost host(has_script ? &script : nullptr);
-  host.machine_keyboard_waiting_ = [&machine] { return machine.keyboard().KeyWaiting(); };
-  machine.SetHost(&host);
-  uint64_t limit_event = 0;
-  if (options.max_seconds) {
-    limit_event = machine.clock().At(static_cast<uint64_t>(*options.max_seconds * 1e6), [] {
-      throw ProgramEnd{kExitMaxSeconds, "the run reached its emulated time limit"};
-    });
-  }
-  (void)limit_event;
-
-  auto [code, reason] = RunEntry(
-      machine,
+  HeadlessHost host(machine, has_script ? &script : nullptr);
+  const RunEnd end = Run(
+      machine, host, options,
       [&](Machine& m) {
         if (has_script) script.Start();
         entry(m);
       },
-      [&] {
-        result.last_frame = machine.screen().Render();
-        result.screen_text = ScreenText(machine.screen());
-      });
-  machine.SetHost(nullptr);
-  result.exit_code = code;
-  result.message = reason;
-  result.transcript = Cp437ToUtf8(transcript);
+      [&] { capture.KeepLastScreen(); });
+  result.exit_code = end.exit_code;
+  result.message = end.reason;
   result.emulated_us = machine.clock().now_us();
-
-  if (!write) return result;
-  if (options.screenshot && !WritePng(*options.screenshot, result.last_frame)) {
-    std::cerr << "cannot write " << *options.screenshot << "\n";
-  }
-  if (options.text) WriteText(*options.text, result.screen_text);
-  if (options.transcript) WriteText(*options.transcript, result.transcript);
-  if (options.audio) WriteWav(*options.audio, result.audio, Mixer::kRateHz);
+  capture.Finish();
   return result;
 }
 
@@ -174,44 +257,19 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramEntr
   HostOptions options;
   if (auto error = ParseOptions(argc, argv, options)) {
     std::cerr << info.name << ": " << *error << "\n" << HelpText(info.name);
-    return 2;
+    return kExitUsage;
   }
   if (options.help) {
     std::cout << HelpText(info.name);
     return 0;
   }
   const bool headless = options.headless || options.script_file || options.script_text;
-  if (headless || info.console_program) {
-    RunResult r = RunHeadless(options, info, entry);
-    if (info.console_program) std::cout << r.transcript << std::flush;
-    if (!r.message.empty()) std::cerr << info.name << ": " << r.message << "\n";
-    return r.exit_code;
-  }
+  if (!headless && !info.console_program) return RunInWindow(options, info, entry);
 
-  // The window: the clock starts at the host's local time.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const double local_seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  Machine machine(SettingsFor(options, info, local_seconds));
-  // Only a headless run shows the fixed free-space figure.
-  machine.dos().drive_state().UseHostFreeSpace();
-  std::unique_ptr<Window> window;
-  try {
-    window = std::make_unique<Window>(machine, info.name);
-  } catch (const std::exception& e) {
-    std::cerr << info.name << ": " << e.what() << " (use --headless to run without a window)\n";
-    return 1;
-  }
-  machine.SetHost(window.get());
-  if (options.max_seconds) {
-    machine.clock().At(static_cast<uint64_t>(*options.max_seconds * 1e6),
-                       [] { throw ProgramEnd{kExitMaxSeconds, "the run reached its emulated time limit"}; });
-  }
-  auto [code, reason] = RunEntry(machine, entry, [] {});
-  machine.SetHost(nullptr);
-  if (!reason.empty()) std::cerr << info.name << ": " << reason << "\n";
-  return code;
+  const RunResult r = RunHeadless(options, info, entry);
+  if (info.console_program) std::cout << r.transcript << std::flush;
+  if (!r.message.empty()) std::cerr << info.name << ": " << r.message << "\n";
+  return r.exit_code;
 }
 
 }  // namespace platform::host

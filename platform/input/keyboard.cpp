@@ -28,7 +28,7 @@ void Keyboard::Idle(std::optional<uint64_t> deadline_us) {
   }
 }
 
-std::string Keyboard::Poll() {
+KeyCode Keyboard::Poll() {
   // Any other work since the last poll ends a run of empty polls.
   if (clock_.charges() != charges_after_last_poll_) empty_polls_ = 0;
   clock_.ChargeNs(cost::kHardwareReadNs);
@@ -37,15 +37,14 @@ std::string Keyboard::Poll() {
   // Ctrl-Break like the platform's own waits.
   CheckBreak();
   if (pending_second_) {
-    std::string s(1, static_cast<char>(*pending_second_));
+    KeyCode s = CharacterKeyCode(*pending_second_);
     pending_second_.reset();
     empty_polls_ = 0;
     return s;
   }
   if (auto k = Take()) {
     empty_polls_ = 0;
-    if (k->code == 0) return std::string{'\0', static_cast<char>(k->scan)};
-    return std::string(1, static_cast<char>(k->code));
+    return KeyCodeOf(*k);
   }
   // A program that does nothing but poll is waiting for input.
   if (++empty_polls_ >= kIdlePollRun) {
@@ -61,6 +60,7 @@ bool Keyboard::WaitForKeyUntil(std::optional<uint64_t> deadline_us) {
     CheckBreak();
     if (KeyWaiting()) return true;
     if (deadline_us && clock_.now_us() >= *deadline_us) return false;
+    if (wait_hook_) wait_hook_();
     Idle(deadline_us);
   }
 }
@@ -84,24 +84,23 @@ uint8_t Keyboard::ReadChar() {
     return c;
   }
   Key k = *Take();
-  if (k.code == 0) {
+  if (k.code == code::kExtended) {
     pending_second_ = k.scan;
     return 0;
   }
   return k.code;
 }
 
-std::string Keyboard::ReadKey() {
+KeyCode Keyboard::ReadKey() {
   WaitForKeyUntil(std::nullopt);
   empty_polls_ = 0;
   if (pending_second_) {
-    std::string s(1, static_cast<char>(*pending_second_));
+    KeyCode s = CharacterKeyCode(*pending_second_);
     pending_second_.reset();
     return s;
   }
   Key k = *Take();
-  if (k.code == 0) return std::string{'\0', static_cast<char>(k.scan)};
-  return std::string(1, static_cast<char>(k.code));
+  return KeyCodeOf(k);
 }
 
 void Keyboard::Flush() {

@@ -2,7 +2,7 @@
 // The keyboard: the BIOS buffer of 15 keys, fed by the backend, and the ways a program
 // reads it. A key is its character code and scan code; an extended key (arrows,
 // function keys, ...) has character code 0 and reaches the program as two characters,
-// code 0 and then the scan code.
+// code 0 and then the scan code. The keys by name: keys.h.
 
 #include <cstdint>
 #include <deque>
@@ -10,33 +10,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/input/keys.h"
+
 namespace platform {
 
 class Clock;
 
-// Scan codes of the extended keys, as the second character of their KeyCode.
-namespace scan {
-inline constexpr uint8_t kUp = 72;        // "H"
-inline constexpr uint8_t kDown = 80;      // "P"
-inline constexpr uint8_t kLeft = 75;      // "K"
-inline constexpr uint8_t kRight = 77;     // "M"
-inline constexpr uint8_t kHome = 71;
-inline constexpr uint8_t kEnd = 79;
-inline constexpr uint8_t kPageUp = 73;
-inline constexpr uint8_t kPageDown = 81;
-inline constexpr uint8_t kInsert = 82;
-inline constexpr uint8_t kDelete = 83;
-inline constexpr uint8_t kCtrlLeft = 115;
-inline constexpr uint8_t kCtrlRight = 116;
-inline constexpr uint8_t kF1 = 59;        // F1 to F10 are 59 to 68
-inline constexpr uint8_t kF11 = 133;
-inline constexpr uint8_t kF12 = 134;
-}  // namespace scan
-
 struct Key {
-  uint8_t code = 0;  // character code; 0 for an extended key
+  uint8_t code = 0;  // character code; code::kExtended for an extended key
   uint8_t scan = 0;  // scan code
 };
+
+// The KeyCode a poll gives for a whole key.
+inline KeyCode KeyCodeOf(Key key) {
+  return key.code == code::kExtended ? ExtendedKeyCode(key.scan) : CharacterKeyCode(key.code);
+}
 
 class Keyboard {
  public:
@@ -48,14 +36,14 @@ class Keyboard {
   // Polls without waiting (Ctrl-Break ends the program here too): "" when no key is
   // waiting, else one character, or code 0 and the scan code for an extended key (the
   // second half of a key split by ReadChar first).
-  std::string Poll();
+  KeyCode Poll();
   // Waits until any key arrives and discards it; a key already waiting ends it at once.
   void WaitKey();
   // Waits for one character and returns it without echo; an extended key gives code 0
   // and, at the next read, its scan code.
   uint8_t ReadChar();
   // Waits for a whole key (both halves of an extended key) and returns it as a KeyCode.
-  std::string ReadKey();
+  KeyCode ReadKey();
   // Discards every pending key.
   void Flush();
   // True when a key (or half of one) is waiting.
@@ -82,6 +70,12 @@ class Keyboard {
   void SetIdleHandler(IdleHandler handler) { idle_ = std::move(handler); }
   // The break end: set by the Machine (prints "*Break*" and ends as at an error).
   void SetBreakHandler(std::function<void()> handler) { on_break_ = std::move(handler); }
+  // Called at each step of a wait that finds no key, before the host is asked (DOS's
+  // idle call while a DOS console call waits); returns the hook it replaces.
+  std::function<void()> SetWaitHook(std::function<void()> hook) {
+    std::swap(hook, wait_hook_);
+    return hook;
+  }
 
  private:
   std::optional<Key> Take();
@@ -95,6 +89,7 @@ class Keyboard {
   uint64_t charges_after_last_poll_ = 0;
   IdleHandler idle_;
   std::function<void()> on_break_;
+  std::function<void()> wait_hook_;
 };
 
 // An empty-poll run this long, with no other work charged between the polls, counts as

@@ -20,25 +20,40 @@ void Clock::Cancel(EventId id) {
 void Clock::ChargeNs(uint64_t ns) {
   ++charges_;
   fraction_ns_ += ns;
-  if (fraction_ns_ < 1000) return;
-  const uint64_t whole_us = fraction_ns_ / 1000;
+  uint64_t work_us = fraction_ns_ / 1000;
   fraction_ns_ %= 1000;
-  AdvanceTo(now_us_ + whole_us);
+  // The work's microseconds pass one event at a time. Whatever runs at an event's safe
+  // point (an interrupt handler) moves the clock on by its own time, and the rest of the
+  // work comes after it.
+  while (work_us > 0 && !events_.empty()) {
+    const uint64_t at = events_.begin()->first.first;
+    if (at > now_us_ + work_us) break;
+    if (at > now_us_) {
+      work_us -= at - now_us_;
+      now_us_ = at;
+    }
+    FireFirst();
+  }
+  now_us_ += work_us;
+  SafePoint();
 }
 
 void Clock::AdvanceTo(uint64_t at_us) {
   while (!events_.empty() && events_.begin()->first.first <= at_us) {
     now_us_ = std::max(now_us_, events_.begin()->first.first);
-    FireDue();
+    FireFirst();
   }
   if (at_us > now_us_) now_us_ = at_us;
+  SafePoint();
 }
 
 bool Clock::AdvanceToNextEvent() {
   if (events_.empty()) return false;
   now_us_ = std::max(now_us_, events_.begin()->first.first);
   fraction_ns_ = 0;
-  FireDue();
+  // An event may schedule others, also at the current time; they fire in this pass.
+  while (!events_.empty() && events_.begin()->first.first <= now_us_) FireFirst();
+  SafePoint();
   return true;
 }
 
@@ -47,13 +62,16 @@ std::optional<uint64_t> Clock::NextEventTime() const {
   return events_.begin()->first.first;
 }
 
-void Clock::FireDue() {
-  // An event may schedule others, also at the current time; they fire in this pass.
-  while (!events_.empty() && events_.begin()->first.first <= now_us_) {
-    auto node = events_.extract(events_.begin());
-    time_of_.erase(node.key().second);
-    node.mapped()();
-  }
+void Clock::FireFirst() {
+  auto node = events_.extract(events_.begin());
+  time_of_.erase(node.key().second);
+  node.mapped()();
+  SafePoint();
+}
+
+void Clock::RunSafePoint() {
+  safe_point_requested_ = false;
+  if (safe_point_hook_) safe_point_hook_();
 }
 
 }  // namespace platform

@@ -3,6 +3,12 @@
 // schedule events on it; the program's calls charge it for the work they do. Events fire
 // in time order (in scheduling order at equal times) before the call that passed their
 // time returns.
+//
+// Every charge and every fired event is a safe point: when something has asked for one
+// (an interrupt request that may now be delivered), the safe-point hook runs there, on
+// the program's thread. Time that the hook spends (an interrupt handler's own work)
+// lengthens the charge during which it ran, as an interrupt lengthens the work it
+// interrupts.
 
 #include <cstdint>
 #include <functional>
@@ -30,8 +36,8 @@ class Clock {
   // Removes a scheduled event; nothing happens when it has fired or was cancelled.
   void Cancel(EventId id);
 
-  // Charges work of `ns` nanoseconds: the clock moves on (fractions carry over) and
-  // events that fall due fire.
+  // Charges work of `ns` nanoseconds: the clock moves on (fractions carry over), events
+  // that fall due fire at their time, and a safe point follows each of them and the end.
   void ChargeNs(uint64_t ns);
   // Moves the clock to `at_us` (never back), firing every event due up to it.
   void AdvanceTo(uint64_t at_us);
@@ -41,8 +47,19 @@ class Clock {
   // The time of the next scheduled event, if any.
   std::optional<uint64_t> NextEventTime() const;
 
+  // The function that runs at a safe point that was asked for (the interrupt delivery).
+  void SetSafePointHook(std::function<void()> hook) { safe_point_hook_ = std::move(hook); }
+  // Asks for the hook at the next safe point.
+  void RequestSafePoint() { safe_point_requested_ = true; }
+  // A safe point outside a charge (after a port access): runs the hook when asked for.
+  void SafePoint() {
+    if (safe_point_requested_) RunSafePoint();
+  }
+
  private:
-  void FireDue();
+  // Fires the earliest event (the clock already stands at its time), then a safe point.
+  void FireFirst();
+  void RunSafePoint();
 
   uint64_t now_us_ = 0;
   uint64_t charges_ = 0;
@@ -51,6 +68,8 @@ class Clock {
   // Keyed by (time, id): ids grow, so equal times keep their scheduling order.
   std::map<std::pair<uint64_t, EventId>, Callback> events_;
   std::map<EventId, uint64_t> time_of_;
+  std::function<void()> safe_point_hook_;
+  bool safe_point_requested_ = false;
 };
 
 }  // namespace platform

@@ -20,14 +20,18 @@ inline constexpr uint64_t kDrawCallNs = 5000;
 inline constexpr uint64_t kPixelNs = 100;
 // A DOS file operation (open, close, a buffered read or write of a line or a record).
 inline constexpr uint64_t kDosCallNs = 20000;
+// Any other DOS function: a vector got or set, a memory block allocated or freed.
+inline constexpr uint64_t kDosServiceNs = 2000;
 
 // A program's own computing, charged by the program where its speed shows (a loop that
 // animates without pacing of its own). One elementary operation on a pixel or an
 // integer (a load, an add, a table lookup, a store, a compare) as compiled code spent
 // it on a 486 of the period.
 inline constexpr uint64_t kProgramOpNs = 40;
-// One operation on a real number (an add, a multiply, a divide, a function such as SIN)
-// in compiled code with the period's coprocessor, loads and stores included.
-inline constexpr uint64_t kProgramRealOpNs = 1000;
+// One operation on a real number (an add, a multiply, a divide, a rounding, a compare)
+// in compiled code of the period, which reached the coprocessor through its run-time's
+// floating-point calls: the call, the loads and stores and the operation itself, on a
+// 386 with its coprocessor.
+inline constexpr uint64_t kProgramRealOpNs = 3000;
 
 }  // namespace platform::cost

@@ -7,7 +7,12 @@
 namespace platform {
 
 Machine::Machine(const MachineSettings& settings) : settings_(settings) {
-  timer_ = std::make_unique<Timer>(clock_, memory_, settings_.time_of_day_s);
+  cpu_ = std::make_unique<Cpu>(clock_, memory_);
+  interrupts_ = std::make_unique<InterruptControllers>(clock_, ports_);
+  cpu_->SetInterruptSource(interrupts_.get());
+  clock_.SetSafePointHook([this] { cpu_->DeliverPending(); });
+  timer_ = std::make_unique<Timer>(clock_, memory_, *interrupts_, settings_.time_of_day_s);
+  bios_ = std::make_unique<Bios>(*cpu_, memory_, ports_, timer_->start_ticks());
   screen_ = std::make_unique<Screen>(clock_, memory_);
   if (settings_.start_mode != 0) screen_->SetMode(settings_.start_mode);
   vga_ = std::make_unique<VgaPorts>(clock_, ports_, *screen_);
@@ -17,12 +22,19 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   console_ = std::make_unique<Console>(clock_, *screen_, *keyboard_, *speaker_);
   dos_ = std::make_unique<Dos>(clock_, memory_, *console_, settings_.drive);
   dos_->SetCommandTail(settings_.command_tail);
+  dos_->AttachCpu(cpu_.get(), settings_.report_dos_reentry);
+  arena_ = std::make_unique<MemoryArena>(settings_.arena_start_segment, memory_map::kArenaEndSegment);
+  dos_interrupts_ = std::make_unique<DosInterrupts>(*cpu_, *dos_, memory_, *arena_);
+  // What the platform has set up is what the end of the program puts back.
+  cpu_->KeepVectorsAsBaseline();
+  cpu_->SetHookedThunkRelease([this] { UnhookProgram(); });
 
   keyboard_->SetIdleHandler([this](std::optional<uint64_t> deadline_us) {
     if (host_ != nullptr) host_->OnIdle(deadline_us);
   });
   keyboard_->SetBreakHandler([this] {
     // Ctrl-Break ends the program as at an error.
+    UnhookProgram();
     dos_->AbandonRewrites();
     if (screen_->cursor_column() != 1 || screen_->wrap_pending()) console_->NewLine();
     console_->PrintLine("*Break*");
@@ -36,7 +48,10 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   });
 }
 
-Machine::~Machine() = default;
+Machine::~Machine() {
+  // Nothing is delivered while the devices go.
+  cpu_->DisableInterrupts();
+}
 
 uint8_t Machine::Peek(uint16_t segment, uint16_t offset) {
   clock_.ChargeNs(cost::kMemoryAccessNs);
@@ -53,12 +68,17 @@ void Machine::Poke(uint16_t segment, uint16_t offset, uint8_t value) {
 
 uint8_t Machine::In(uint16_t port) {
   clock_.ChargeNs(cost::kHardwareReadNs);
-  return ports_.In(port);
+  const uint8_t value = ports_.In(port);
+  // A read that acknowledges a device may change what is asked for.
+  clock_.SafePoint();
+  return value;
 }
 
 void Machine::Out(uint16_t port, uint8_t value) {
   clock_.ChargeNs(cost::kHardwareReadNs);
   ports_.Out(port, value);
+  // A request waiting for this write (an unmask, an end of interrupt) is served now.
+  clock_.SafePoint();
 }
 
 void Machine::ChargeWork(uint64_t operations, uint64_t real_operations) {
@@ -68,6 +88,7 @@ void Machine::ChargeWork(uint64_t operations, uint64_t real_operations) {
 void Machine::End(int exit_code) { throw ProgramEnd{exit_code, ""}; }
 
 void Machine::ReportError(const RuntimeError& error) {
+  UnhookProgram();
   dos_->AbandonRewrites();
   // The failing address: the program's code segment and an offset that is the same on
   // every run of the same program, files and input.
@@ -81,9 +102,19 @@ void Machine::ReportError(const RuntimeError& error) {
   End(0);
 }
 
+void Machine::UnhookProgram() {
+  cpu_->DisableInterrupts();
+  cpu_->AbandonHandlers();
+  cpu_->RestoreVectors();
+  resets_.ResetAll();
+  interrupts_->Reset(InterruptControllers::kBiosMasterMask, InterruptControllers::kBiosSlaveMask);
+  cpu_->EnableInterrupts();
+}
+
 void Machine::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
+  UnhookProgram();
   dos_->CloseAll();
   if (screen_->mode() != settings_.start_mode) {
     screen_->SetMode(settings_.start_mode);

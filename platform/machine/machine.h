@@ -1,7 +1,9 @@
 #pragma once
 // The emulated PC: the one object a program is given. It owns every device and service
-// and wires them together: the clock, memory, ports, timer, screen, keyboard, sound,
-// console, DOS and the random generator.
+// and wires them together: the core below (clock, memory, ports, the device resets), the
+// processor (vector table, interrupt flag, delivery), the devices (interrupt
+// controllers, timer, screen, keyboard, sound), the BIOS and DOS services behind their
+// vectors, the console and the random generator.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,15 +11,22 @@
 #include <optional>
 #include <string>
 
+#include "platform/bios/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/random.h"
+#include "platform/cpu/cpu.h"
+#include "platform/devices/pic.h"
+#include "platform/devices/timer.h"
+#include "platform/dos/arena.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/int21.h"
 #include "platform/input/keyboard.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/error.h"
 #include "platform/machine/memory.h"
+#include "platform/machine/memory_map.h"
 #include "platform/machine/ports.h"
-#include "platform/machine/timer.h"
+#include "platform/machine/resets.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/speaker.h"
 #include "platform/video/screen.h"
@@ -42,6 +51,12 @@ struct MachineSettings {
   std::filesystem::path drive = ".";         // the program's current directory
   std::string command_tail;                  // as DOS hands it over
   int start_mode = 0;                        // the screen mode in force at the start
+  // Where the memory that DOS hands out (function 48h) begins: a test places a
+  // program's buffers at chosen physical addresses with it.
+  uint16_t arena_start_segment = memory_map::kArenaStartSegment;
+  // The test machine's check: an interrupt handler that calls DOS while DOS is busy
+  // throws std::logic_error instead of re-entering it (see Dos::AttachCpu).
+  bool report_dos_reentry = false;
 };
 
 class Machine {
@@ -55,6 +70,11 @@ class Machine {
   Clock& clock() { return clock_; }
   Memory& memory() { return memory_; }
   PortBus& ports() { return ports_; }
+  // Where a device registers its reset for the end of the program.
+  DeviceResets& resets() { return resets_; }
+  Cpu& cpu() { return *cpu_; }
+  InterruptControllers& interrupts() { return *interrupts_; }
+  MemoryArena& arena() { return *arena_; }
   Timer& timer() { return *timer_; }
   Screen& screen() { return *screen_; }
   VgaPorts& vga() { return *vga_; }
@@ -88,9 +108,18 @@ class Machine {
   // The run-time error report: the error text, module name and address, "Hit any key to
   // return to system", a key wait; then the end with exit code 0.
   [[noreturn]] void ReportError(const RuntimeError& error);
-  // Carries out the end of the program: files closed, the start mode restored (and the
-  // screen cleared) if the program changed it. Called by the host once.
+  // Carries out the end of the program: its hooks taken out (UnhookProgram), files
+  // closed, the start mode restored (and the screen cleared) if the program changed it.
+  // Called by the host once.
   void Shutdown();
+  // The safe end, which comes first however the program ends (the end, the error
+  // report, Ctrl-Break, a Thunk that goes away while hooked): interrupts disabled, every
+  // vector back as the platform set it, every device that could raise a line reset, the
+  // interrupt masks back as the BIOS left them and every request and in-service bit
+  // dropped, handlers still open abandoned; then interrupts enabled again, for the
+  // platform's own tick during the report's key wait. No program handler can run after
+  // it unless the program hooks anew.
+  void UnhookProgram();
 
   // Connects the backend that shows the frames and brings the input (nullptr: none).
   void SetHost(HostLink* host) { host_ = host; }
@@ -100,7 +129,11 @@ class Machine {
   Clock clock_;
   Memory memory_;
   PortBus ports_;
+  DeviceResets resets_;
+  std::unique_ptr<Cpu> cpu_;
+  std::unique_ptr<InterruptControllers> interrupts_;
   std::unique_ptr<Timer> timer_;
+  std::unique_ptr<Bios> bios_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<VgaPorts> vga_;
   std::unique_ptr<Keyboard> keyboard_;
@@ -108,6 +141,8 @@ class Machine {
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Dos> dos_;
+  std::unique_ptr<MemoryArena> arena_;
+  std::unique_ptr<DosInterrupts> dos_interrupts_;
   Random random_;
   HostLink* host_ = nullptr;
   uint16_t segment_ = 0;

@@ -255,7 +255,16 @@ std::unique_ptr<Streamable> BufStream::Get() {
     Error(StreamStatus::kGetError, number);
     return nullptr;
   }
-  return registration->load(*this);
+  // Objects nested deeper than the reader allows are damaged data; stopping there also
+  // keeps a damaged file of any depth from exhausting the stack.
+  if (nesting_ >= nesting_limit_) {
+    Error(StreamStatus::kReadError, 0);
+    return nullptr;
+  }
+  ++nesting_;
+  std::unique_ptr<Streamable> object = registration->load(*this);
+  --nesting_;
+  return object;
 }
 
 void BufStream::Put(const Streamable* object) {

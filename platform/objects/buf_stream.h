@@ -56,6 +56,8 @@ inline constexpr int kDosDiskFull = 39;
 class BufStream {
  public:
   static constexpr size_t kBufferBytes = 4096;
+  // Far deeper than any object the platform's types build, and far from the stack's end.
+  static constexpr int kDefaultNestingLimit = 64;
 
   // Opens a host file; on failure the stream is in its kInitError state.
   BufStream(const StreamRegistry& registry, const std::filesystem::path& host_path, StreamMode mode,
@@ -101,8 +103,15 @@ class BufStream {
   void WriteOptionalText(const std::optional<std::string>& text);
 
   // Reads a stored object: type number 0 gives no object; a registered number runs that
-  // type's load; an unregistered number gives no object and a kGetError.
+  // type's load; an unregistered number gives no object and a kGetError; an object that
+  // would stand inside more objects than the nesting limit allows gives no object and a
+  // kReadError.
   std::unique_ptr<Streamable> Get();
+  // How many stored objects may stand inside one another while they are read: 1 allows
+  // the root alone (kDefaultNestingLimit unless set).
+  void set_nesting_limit(int levels) { nesting_limit_ = levels; }
+  // How many stored objects are being read at the moment: 1 while the root's load runs.
+  int nesting() const { return nesting_; }
   // Writes a stored object: none as type number 0, else its type number and its data;
   // an object of an unregistered type is a kPutError.
   void Put(const Streamable* object);
@@ -135,6 +144,8 @@ class BufStream {
   size_t buffer_offset_ = 0;  // the next byte of the buffer to read
   int64_t buffer_start_ = 0;  // the file position of the buffer's first byte
   int64_t file_size_ = 0;     // for reading: the file's size when opened
+  int nesting_limit_ = kDefaultNestingLimit;
+  int nesting_ = 0;           // stored objects whose load is running
 };
 
 }  // namespace platform

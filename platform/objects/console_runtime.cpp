@@ -20,6 +20,8 @@ const char* FatalErrorText(FatalErrorNumber number) {
 
 // Prints the fatal-error line and ends the run with the error number as exit code.
 [[noreturn]] void EndWithRuntimeError(Machine& machine, int number) {
+  // As every end: the program's hooks go before anything is reported.
+  machine.UnhookProgram();
   // The failing address: the program's code segment and an offset that is the same on
   // every run of the same program and files.
   char line[64];

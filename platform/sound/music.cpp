@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/machine/error.h"
-#include "platform/machine/timer.h"
+#include "platform/devices/timer.h"
 
 namespace platform {
 

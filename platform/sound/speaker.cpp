@@ -5,7 +5,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/costs.h"
 #include "platform/machine/error.h"
-#include "platform/machine/timer.h"
+#include "platform/devices/timer.h"
 #include "platform/sound/mixer.h"
 
 namespace platform {

@@ -20,7 +20,7 @@ ModeInfo InfoOf(int mode) {
   m.mode = mode;
   switch (mode) {
     case 0:
-      m.width = 640, m.height = 400, m.colours = 16, m.text = true, m.default_text_colour = 7;
+      m.width = 640, m.height = 400, m.colours = 16, m.text = true, m.default_text_colour = colour::kLightGrey;
       m.planes = 0, m.bits_per_pixel = 0;
       break;
     case 2:

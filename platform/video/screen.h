@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/video/colours.h"
+
 namespace platform {
 
 class Clock;
@@ -40,7 +42,7 @@ struct ModeInfo {
   int planes = 4;           // bit planes of an image block row (1 in modes 2 and 13)
   int bits_per_pixel = 1;   // bits a pixel in each plane (8 in mode 13)
   bool text = false;        // mode 0: no pixels, only cells
-  int default_text_colour = 15;
+  int default_text_colour = colour::kWhite;
   double default_aspect = 1.0;  // vertical radius of a circle / horizontal radius
 };
 

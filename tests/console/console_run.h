@@ -3,11 +3,11 @@
 // console's tests.
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/host/run.h"
+#include "support/screen_reading.h"
 
 namespace platform::testing {
 
@@ -19,13 +19,6 @@ inline host::RunResult RunConsole(const std::string& script, const std::function
   return host::RunHeadless(options, {"console_test", "CONSOLE"}, body);
 }
 
-// One row of the screen text (counted from 1).
-inline std::string ScreenRow(const std::string& screen_text, int row) {
-  std::istringstream in(screen_text);
-  std::string line;
-  for (int i = 0; i < row && std::getline(in, line); ++i) {
-  }
-  return line;
-}
+using test_support::TextRow;
 
 }  // namespace platform::testing

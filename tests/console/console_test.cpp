@@ -40,7 +40,7 @@ TEST(TimedWaitTest, AKeyPressedDuringTheWaitEndsItAndStaysInTheBuffer) {
 TEST(TimedWaitTest, WithoutATimeItWaitsForAKey) {
   Machine m(MachineSettings{});
   const uint64_t start = m.clock().now_us();
-  m.clock().At(start + 30000000, [&] { m.keyboard().Push(Key{' ', 57}); });
+  m.clock().At(start + 30000000, [&] { m.keyboard().Push(Key{code::kSpace, scan::kSpace}); });
   m.console().Sleep();
   EXPECT_GE(m.clock().now_us() - start, 30000000u);
   EXPECT_TRUE(m.keyboard().KeyWaiting());
@@ -76,11 +76,11 @@ TEST(ConsoleOutputTest, AnItemThatDoesNotFitStartsOnTheNextRow) {
     m.console().PrintLine();
     m.console().PrintLine("d");
   });
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 1), std::string(75, 'a'));
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 2), "bcdefg");
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 3), std::string(80, 'c'));
+  EXPECT_EQ(testing::TextRow(r.screen_text, 1), std::string(75, 'a'));
+  EXPECT_EQ(testing::TextRow(r.screen_text, 2), "bcdefg");
+  EXPECT_EQ(testing::TextRow(r.screen_text, 3), std::string(80, 'c'));
   // A full row already moved on: the empty print ends it and leaves no blank row.
-  EXPECT_EQ(testing::ScreenRow(r.screen_text, 4), "d");
+  EXPECT_EQ(testing::TextRow(r.screen_text, 4), "d");
 }
 
 TEST(ConsoleOutputTest, TheBellIsCounted) {

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 using testing::RunConsole;
-using testing::ScreenRow;
+using testing::TextRow;
 
 struct Edited {
   std::string line;
@@ -76,7 +76,7 @@ TEST(LineEditorTest, KeysMakeTheLine) {
     const Edited e = Edit(c.script);
     EXPECT_EQ(e.line, c.line) << c.what;
     EXPECT_EQ(e.bells, c.bells) << c.what;
-    EXPECT_EQ(ScreenRow(e.run.screen_text, 1), std::string(c.line).erase(std::string(c.line).find_last_not_of(' ') + 1))
+    EXPECT_EQ(TextRow(e.run.screen_text, 1), std::string(c.line).erase(std::string(c.line).find_last_not_of(' ') + 1))
         << c.what;
   }
 }
@@ -106,15 +106,15 @@ TEST(LineEditorTest, TabStopsCountScreenColumns) {
   // After a prompt of two characters the cursor is in column 3: the next stop is 9.
   const Edited e = Edit("key Tab\ntype x\nkey Enter", "? ");
   EXPECT_EQ(e.line, "      x");
-  EXPECT_EQ(ScreenRow(e.run.screen_text, 1), "?       x");
+  EXPECT_EQ(TextRow(e.run.screen_text, 1), "?       x");
 }
 
 TEST(LineEditorTest, DeletingRedrawsTheRestOfTheLineWithoutLeftovers) {
   const Edited e = Edit("type abcdef\nkey Home Del Del Right Backspace Enter");
   EXPECT_EQ(e.line, "def");
-  EXPECT_EQ(ScreenRow(e.run.screen_text, 1), "def");
+  EXPECT_EQ(TextRow(e.run.screen_text, 1), "def");
   const Edited cleared = Edit("type abcdef\nkey Esc Enter", "> ");
-  EXPECT_EQ(ScreenRow(cleared.run.screen_text, 1), ">");
+  EXPECT_EQ(TextRow(cleared.run.screen_text, 1), ">");
 }
 
 TEST(LineEditorTest, TheCursorEndsJustAfterTheLine) {
@@ -136,8 +136,8 @@ TEST(LineEditorTest, ALongLineWrapsAndScrollsAtTheBottom) {
   });
   EXPECT_EQ(e.line, "X" + text.substr(1));
   // The screen scrolled one row: the line starts on row 24, Home reached its start.
-  EXPECT_EQ(ScreenRow(e.run.screen_text, 24), "X" + std::string(79, 'a'));
-  EXPECT_EQ(ScreenRow(e.run.screen_text, 25), std::string(20, 'b'));
+  EXPECT_EQ(TextRow(e.run.screen_text, 24), "X" + std::string(79, 'a'));
+  EXPECT_EQ(TextRow(e.run.screen_text, 25), std::string(20, 'b'));
   EXPECT_EQ(e.row, 25);
   EXPECT_EQ(e.column, 21);
 }
@@ -150,8 +150,8 @@ TEST(LineEditorTest, ALineFillingTheRowLeavesTheNextCharacterToWrap) {
     m.console().NewLine();
     m.console().Print("next");
   });
-  EXPECT_EQ(ScreenRow(e.run.screen_text, 1), "? " + std::string(78, 'a'));
-  EXPECT_EQ(ScreenRow(e.run.screen_text, 2), "next");
+  EXPECT_EQ(TextRow(e.run.screen_text, 1), "? " + std::string(78, 'a'));
+  EXPECT_EQ(TextRow(e.run.screen_text, 2), "next");
 }
 
 TEST(LineEditorTest, TheTranscriptGetsTheFinishedLineOnly) {
@@ -228,7 +228,7 @@ TEST(LineEditorTest, TheCursorIsALineInOverwriteModeAndHalfACellInInsertMode) {
   machine.screen().SetMode(12);
   machine.screen().SetColour(14);
   const Key insert{0, scan::kInsert};
-  const Key enter{13, 28};
+  const Key enter{code::kEnter, scan::kEnter};
   SnapshotHost host(machine, {{insert}, {enter}});
   machine.SetHost(&host);
   EXPECT_EQ(machine.console().EditLine(), "");
@@ -250,7 +250,7 @@ TEST(LineEditorTest, TheCursorIsALineInOverwriteModeAndHalfACellInInsertMode) {
 
 TEST(LineEditorTest, TheTextModeCursorIsShownWhileEditing) {
   Machine machine(MachineSettings{});
-  SnapshotHost host(machine, {{Key{'a', 30}}, {Key{13, 28}}});
+  SnapshotHost host(machine, {{Key{'a', 30}}, {Key{code::kEnter, scan::kEnter}}});
   machine.SetHost(&host);
   EXPECT_EQ(machine.console().EditLine(), "a");
   machine.SetHost(nullptr);

@@ -11,22 +11,23 @@ void RunDemo(platform::Machine& m) {
   platform::Screen& s = m.screen();
   platform::Console& c = m.console();
   s.SetMode(13);
-  s.FillBox(10, 10, 60, 40, 4);
-  s.Box(5, 5, 65, 45, 15);
-  s.Line(0, 199, 319, 0, 14);
-  s.Circle(160, 100, 30, 10);
-  s.Paint(160, 100, 2, 10);
+  namespace colour = platform::colour;
+  s.FillBox(10, 10, 60, 40, colour::kRed);
+  s.Box(5, 5, 65, 45, colour::kWhite);
+  s.Line(0, 199, 319, 0, colour::kYellow);
+  s.Circle(160, 100, 30, colour::kLightGreen);
+  s.Paint(160, 100, colour::kGreen, colour::kLightGreen);
   s.Locate(20, 1);
   c.PrintLine("Press keys, Esc ends");
   int keys = 0;
   for (;;) {
-    const std::string k = m.keyboard().ReadKey();
+    const platform::KeyCode k = m.keyboard().ReadKey();
     ++keys;
-    if (k == "\x1b") break;
-    if (k.size() == 1) {
-      c.Print(k);
-    } else {
+    if (k == platform::keys::kEscape) break;
+    if (platform::IsExtended(k)) {
       c.Print("<" + std::to_string(static_cast<unsigned char>(k[1])) + ">");
+    } else {
+      c.Print(k);
     }
   }
   c.NewLine();

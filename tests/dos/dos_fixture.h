@@ -3,64 +3,51 @@
 // and helpers to lay files down and read them back byte by byte.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 
 class DriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "dos_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    root_ = templ;
     MachineSettings s;
-    s.drive = root_;
+    s.drive = folder_.path();
+    Adjust(s);
     machine_ = std::make_unique<Machine>(s);
   }
-  void TearDown() override {
-    machine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  // Lets a test change the machine's settings before it is built.
+  virtual void Adjust(MachineSettings&) {}
+  void TearDown() override { machine_.reset(); }
 
   Dos& dos() { return machine_->dos(); }
   Machine& machine() { return *machine_; }
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return folder_.path(); }
 
   // Lays a host file down under exactly this host name.
-  void Write(const std::string& host_name, const std::string& bytes) {
-    std::filesystem::create_directories((root_ / host_name).parent_path());
-    std::ofstream out(root_ / host_name, std::ios::binary);
-    out << bytes;
-  }
+  void Write(const std::string& host_name, const std::string& bytes) { folder_.WriteFile(host_name, bytes); }
   // The bytes of a host file ("<missing>" when there is none).
   std::string Read(const std::string& host_name) const {
-    std::ifstream in(root_ / host_name, std::ios::binary);
-    if (!in) return "<missing>";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return HostExists(host_name) ? folder_.ReadFile(host_name) : "<missing>";
   }
-  bool HostExists(const std::string& host_name) const { return std::filesystem::exists(root_ / host_name); }
+  bool HostExists(const std::string& host_name) const { return folder_.Exists(host_name); }
   // The names in a host folder, sorted, one per line ("" when empty).
   std::string HostNames(const std::string& sub = "") const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(root_ / sub)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder_.path() / sub))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     std::string out;
     for (const auto& n : names) out += n + "\n";
     return out;
   }
 
-  std::filesystem::path root_;
+  test_support::TempFolder folder_{"dos_test"};
   std::unique_ptr<Machine> machine_;
 };
 

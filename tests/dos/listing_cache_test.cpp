@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <fstream>
 
 #include "dos_fixture.h"
 
@@ -65,11 +66,8 @@ TEST_F(ListingCacheTest, AFileAddedOnTheHostIsSeenEvenWhenTheFolderTimeIsPutBack
 }
 
 TEST_F(ListingCacheTest, ALinkWhoseTargetIsMovedOffTheDriveIsNoLongerFollowed) {
-  const std::filesystem::path outside = root().string() + "_outside";
-  std::filesystem::create_directories(outside);
-  {
-    std::ofstream(outside / "secret.txt") << "secret";
-  }
+  const test_support::TempFolder outside("dos_outside");
+  outside.WriteFile("secret.txt", "secret");
   Write("sub/real.txt", "real");
   std::filesystem::create_symlink("sub/real.txt", root() / "A.TXT");
   Age("sub");
@@ -82,11 +80,7 @@ TEST_F(ListingCacheTest, ALinkWhoseTargetIsMovedOffTheDriveIsNoLongerFollowed) {
   EXPECT_EQ(ErrorOf([&] { dos().Open("A.TXT", OpenMode::kAppend, 2); }), 75);
   dos().CloseAll();
   EXPECT_EQ(dos().List("*.*"), std::vector<std::string>{});
-  std::ifstream in(outside / "secret.txt");
-  std::string text;
-  in >> text;
-  EXPECT_EQ(text, "secret");
-  std::filesystem::remove_all(outside);
+  EXPECT_EQ(outside.ReadFile("secret.txt"), "secret");
 }
 
 TEST_F(ListingCacheTest, AFileThatGotDataOnTheHostIsRewrittenBesideItself) {

@@ -135,11 +135,8 @@ TEST_F(ResolveTest, OpeningAndResolvingRefuseTheSameWaysOut) {
 }
 
 TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
-  const std::filesystem::path outside = root().string() + "_outside";
-  std::filesystem::create_directories(outside);
-  {
-    std::ofstream(outside / "secret.txt") << "secret";
-  }
+  const test_support::TempFolder outside("dos_outside");
+  outside.WriteFile("secret.txt", "secret");
   std::filesystem::create_directory_symlink(outside, root() / "OUT");
   std::filesystem::create_symlink(outside / "secret.txt", root() / "SECRET.TXT");
   Write("inside.txt", "in");
@@ -157,15 +154,11 @@ TEST_F(ResolveTest, LinksThatLeadOffTheDriveAreNotFollowed) {
   EXPECT_EQ(ErrorOf([&] { dos().WriteWholeFile("SECRET.TXT", "new"); }), 75);
   EXPECT_TRUE(std::filesystem::is_symlink(root() / "SECRET.TXT"));
   dos().CloseAll();
-  std::ifstream in(outside / "secret.txt");
-  std::string text;
-  in >> text;
-  EXPECT_EQ(text, "secret");
+  EXPECT_EQ(outside.ReadFile("secret.txt"), "secret");
   // A link that stays on the drive works.
   dos().Open("alias.txt", OpenMode::kInput, 1);
   EXPECT_EQ(dos().LineInput(1), "in");
   dos().CloseAll();
-  std::filesystem::remove_all(outside);
 }
 
 TEST_F(ResolveTest, HostFilesThatDosCannotNameAreNotSeen) {

@@ -176,9 +176,9 @@ TEST(DrawBoard, SmallLevelLeavesTheRestOfTheScreen) {
   game.DrawBoard();
   EXPECT_EQ(bench.screen().Point(320, 100), kWhite);
   EXPECT_EQ(bench.screen().Point(100, 200), kWhite);
-  EXPECT_EQ(bench.screen().Point(0, 0), 0);
+  EXPECT_EQ(bench.screen().Point(0, 0), kBlack);
   // The start cells are drawn as floor: nobody is on the board yet.
-  EXPECT_EQ(bench.screen().Point(15, 15), 0);
+  EXPECT_EQ(bench.screen().Point(15, 15), kBlack);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(Cells, StartUpLeavesTheLastSpriteOnePixelInFromTheCorner) {
   for (int y = 0; y < 10; ++y) {
     for (int x = 0; x < 10; ++x) EXPECT_EQ(bench.screen().Point(1 + x, 1 + y), TableColour(29, x, y));
   }
-  EXPECT_EQ(bench.screen().Point(0, 0), 0);
+  EXPECT_EQ(bench.screen().Point(0, 0), kBlack);
 }
 
 TEST(Cells, CodesOutsideTheTableDrawABlackSquare) {
@@ -61,7 +61,7 @@ TEST(Cells, CodesOutsideTheTableDrawABlackSquare) {
     bench.screen().FillBox(0, 0, 30, 30, kWhite);
     bench.game().DrawCell(2, 2, code);
     for (int y = 10; y < 20; ++y) {
-      for (int x = 10; x < 20; ++x) ASSERT_EQ(bench.screen().Point(x, y), 0) << code;
+      for (int x = 10; x < 20; ++x) ASSERT_EQ(bench.screen().Point(x, y), kBlack) << code;
     }
     EXPECT_EQ(bench.screen().Point(9, 9), kWhite);
     EXPECT_EQ(bench.screen().Point(20, 20), kWhite);
@@ -82,8 +82,8 @@ TEST(Cells, BottomRightCellCoversTheScreenCorner) {
   bench.game().DrawCell(64, 48, 13);
   EXPECT_EQ(bench.screen().Point(630, 471), kLightGreen);
   EXPECT_EQ(bench.screen().Point(639, 478), kLightGreen);
-  EXPECT_EQ(bench.screen().Point(639, 479), 0);
-  EXPECT_EQ(bench.screen().Point(629, 471), 0);
+  EXPECT_EQ(bench.screen().Point(639, 479), kBlack);
+  EXPECT_EQ(bench.screen().Point(629, 471), kBlack);
 }
 
 TEST(Delay, FirstCallCalibratesAndDoesNotWait) {

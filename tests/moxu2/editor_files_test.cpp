@@ -141,7 +141,7 @@ TEST(LevelFile, SavedLevelHoldsEveryCodeInPrintedForm) {
   EXPECT_EQ(bytes, LevelFile(record.grid));
 }
 
-TEST(LevelFile, LoadTakesNumbersOnOneLineOrBetweenCommas) {
+TEST(LevelFile, LoadTakesNumbersBetweenAnyRunOfBlanksCommasAndLineEnds) {
   EditGrid g{};
   for (size_t x = 1; x <= 64; ++x) {
     for (size_t y = 1; y <= 48; ++y) g[x][y] = static_cast<int16_t>((x + y) % 3 == 0 ? kDot : kFloor);
@@ -151,13 +151,18 @@ TEST(LevelFile, LoadTakesNumbersOnOneLineOrBetweenCommas) {
   g[64][48] = kTeleport;
   std::string one_line;
   std::string commas;
+  // Runs of separators: doubled commas, and commas, blanks, tabs and line ends mixed.
+  std::string doubled = ",";
+  std::string mixed = " \r\n";
   for (size_t y = 1; y <= 48; ++y) {
     for (size_t x = 1; x <= 64; ++x) {
       one_line += std::to_string(g[x][y]) + " ";
       commas += std::to_string(g[x][y]) + (x % 5 == 0 ? ",\r\n" : ",");
+      doubled += std::to_string(g[x][y]) + ",,";
+      mixed += std::to_string(g[x][y]) + (x % 3 == 0 ? " ,\r\n,\t" : x % 3 == 1 ? ", ,  " : "\n\n");
     }
   }
-  for (const std::string& file : {LevelFile(g), one_line, commas + "7 8 9 trailing words"}) {
+  for (const std::string& file : {LevelFile(g), one_line, commas + "7 8 9 trailing words", doubled, mixed}) {
     const auto drive = testing::FreshDrive("load_forms");
     WriteHostFile(drive / "LEVEL.TXT", file);
     EditorRecord record;
@@ -203,7 +208,7 @@ TEST(LevelFile, FailuresRingShowTheMessageAndLeaveGridAndFileAlone) {
     // The bell: 800 Hz for a quarter of a second.
     const auto bursts = testing::FindBursts(shown.audio);
     ASSERT_FALSE(bursts.empty()) << c.name;
-    EXPECT_NEAR(bursts.back().length_s, 0.25, 0.01) << c.name;
+    EXPECT_NEAR(bursts.back().length_s(), 0.25, 0.01) << c.name;
     // After its key the editor is left without a result, the grid as it was.
     EditorRecord after;
     Edit(drive, script + "key x\n", after, [](EditGrid& g) { g[4][4] = 16; });
@@ -212,7 +217,6 @@ TEST(LevelFile, FailuresRingShowTheMessageAndLeaveGridAndFileAlone) {
     EXPECT_EQ(after.grid[4][4], 24) << c.name;
     EXPECT_EQ(after.grid[5][5], kFloor) << c.name;
     EXPECT_EQ(ReadHostFile(drive / "LEVEL.TXT"), c.contents) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2LVL.$$$")) << c.name;
   }
 }
 
@@ -233,29 +237,6 @@ TEST(LevelFile, SaveReplacesAnOlderFile) {
   Edit(drive, "idle\nkey s\nidle\ntype OVER.LVL\nkey Enter\nidle\nkey x\nidle\nkey Esc\n", record);
   ASSERT_TRUE(record.returned);
   EXPECT_EQ(ReadHostFile(drive / "OVER.LVL"), LevelFile(record.grid));
-  EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2OLD.$$$"));
-}
-
-// The editor keeps a new level, and the one it replaces, under names of its own while
-// it saves; a level saved under one of those names must not be lost all the same.
-TEST(LevelFile, SaveUnderTheEditorsOwnWorkNamesKeepsTheLevel) {
-  const std::pair<std::string_view, std::string_view> cases[] = {
-      {"MOXU2LVL.$$$", "MOXU2LVL.$$$"}, {"moxu2old.$$$", "MOXU2OLD.$$$"}, {"SUB\\..\\MOXU2LVL.$$$", "MOXU2LVL.$$$"}};
-  EditGrid shaped{};
-  shaped[4][4] = 24;
-  for (const auto& [typed, host] : cases) {
-    const auto drive = testing::FreshDrive("save_work_names");
-    std::filesystem::create_directory(drive / "SUB");
-    WriteHostFile(drive / host, "old level");
-    EditorRecord record;
-    const auto shown = Edit(drive, "idle\nkey s\nidle\ntype " + std::string(typed) + "\nkey Enter\nidle\n", record,
-                            [](EditGrid& g) { g[4][4] = 16; });
-    ExpectMessage(shown.last_frame, "Save was successful");
-    EXPECT_TRUE(ReadHostFile(drive / host) == LevelFile(shaped)) << typed;
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(drive)) files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 2u) << typed;  // the level and the score file, no work file left
-  }
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(RedrawEditGrid, ShapesWallsByTheirNeighbours) {
   EXPECT_EQ(g[64][1], 15);
   // Drawn as shaped: the lone piece's sprite at cell (10, 10).
   EXPECT_EQ(bench.screen().Point(91, 91), kLightGreen);
-  EXPECT_EQ(bench.screen().Point(90, 90), 0);
+  EXPECT_EQ(bench.screen().Point(90, 90), kBlack);
 }
 
 }  // namespace

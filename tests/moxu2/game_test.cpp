@@ -76,7 +76,7 @@ TEST(Round, CatchScoresDotsAndTheBonusDotAndLeavesTheRest) {
   ASSERT_TRUE(record.returned);
   EXPECT_EQ(record.outcome, Outcome::kReturned);
   EXPECT_EQ(record.players[0].score, 16);
-  EXPECT_EQ(record.players[0].alive, 0);
+  EXPECT_FALSE(record.players[0].alive);
   EXPECT_EQ(record.players[0].x, 9);
   EXPECT_EQ(record.players[0].name, "Bob");
   EXPECT_EQ(record.players_left, 0);
@@ -92,7 +92,7 @@ TEST(Round, TunesSoundForEachDotTheBonusDotAndTheCatch) {
   int low = 0;
   for (const Burst& b : bursts) {
     // Sixty-fourth notes at tempo 255, each sounding 7/8 of its length.
-    EXPECT_NEAR(b.length_s, 0.0129, 0.002);
+    EXPECT_NEAR(b.length_s(), 0.0129, 0.002);
     if (b.frequency_hz > 400) ++high;
     if (b.frequency_hz < 300) ++low;
   }
@@ -203,7 +203,7 @@ TEST(Round, EscapeDuringPlayAbandonsTheRound) {
   PlayRows(kCatchLevel, 1, "idle\nkey Enter\nidle\ntype Bob\nkey Enter\nwait 0.25\nkey Esc\n", record);
   ASSERT_TRUE(record.returned);
   EXPECT_EQ(record.outcome, Outcome::kToTitle);
-  EXPECT_EQ(record.players[0].alive, 1);
+  EXPECT_TRUE(record.players[0].alive);
   EXPECT_LT(record.players[0].score, 16);
 }
 

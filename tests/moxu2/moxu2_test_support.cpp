@@ -1,8 +1,5 @@
 #include "tests/moxu2/moxu2_test_support.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "moxu2/tables.h"
@@ -106,67 +103,11 @@ platform::host::RunResult RunWith(const std::string& script, const std::filesyst
   return platform::host::RunHeadless(options, {"moxu2", "MOXU2"}, entry);
 }
 
-std::filesystem::path FreshDrive(const std::string& name) {
-  // One folder a test and name: tests run side by side in processes of their own.
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string owner = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "none";
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "moxu2_tests" / owner / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 void FillGrid(EditGrid& grid, const std::vector<std::string>& rows) {
   for (auto& column : grid) column.fill(kFloor);
   for (size_t y = 0; y < rows.size(); ++y) {
     for (size_t x = 0; x < rows[y].size(); ++x) grid[x + 1][y + 1] = MapCharCode(rows[y][x]);
   }
-}
-
-std::vector<Burst> FindBursts(const std::vector<int16_t>& audio, double gap_ms) {
-  std::vector<Burst> bursts;
-  const double rate = platform::Mixer::kRateHz;
-  const size_t gap = static_cast<size_t>(gap_ms * rate / 1000.0);
-  size_t i = 0;
-  while (i < audio.size()) {
-    if (audio[i] == 0) {
-      ++i;
-      continue;
-    }
-    size_t start = i;
-    size_t last = i;
-    size_t crossings = 0;
-    int previous_sign = audio[i] > 0 ? 1 : -1;
-    while (i < audio.size() && i - last <= gap) {
-      if (audio[i] != 0) {
-        const int sign = audio[i] > 0 ? 1 : -1;
-        if (sign != previous_sign) ++crossings;
-        previous_sign = sign;
-        last = i;
-      }
-      ++i;
-    }
-    Burst b;
-    b.start_s = static_cast<double>(start) / rate;
-    b.length_s = static_cast<double>(last - start + 1) / rate;
-    b.frequency_hz = b.length_s > 0 ? crossings / 2.0 / b.length_s : 0;
-    bursts.push_back(b);
-    i = last + 1;
-  }
-  return bursts;
-}
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteHostFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace moxu2::testing

@@ -13,6 +13,8 @@
 #include "moxu2/moxu2.h"
 #include "platform/host/run.h"
 #include "platform/machine/machine.h"
+#include "support/bursts.h"
+#include "support/temp_folder.h"
 
 namespace moxu2::testing {
 
@@ -61,24 +63,17 @@ platform::host::RunResult RunGame(const std::string& script, const std::filesyst
 platform::host::RunResult RunWith(const std::string& script, const std::filesystem::path& drive,
                                   const platform::host::ProgramEntry& entry, double max_seconds = 600);
 
-// A fresh empty folder under the test's temporary directory.
-std::filesystem::path FreshDrive(const std::string& name);
+// A fresh empty folder for the game's files, removed when the test ends.
+inline std::filesystem::path FreshDrive(const std::string& name) { return test_support::TestFolder("moxu2_" + name); }
 
 // Fills an editor grid from map rows (the characters of the built-in maps), starting
 // at cell (1, 1); every other cell becomes empty floor.
 void FillGrid(EditGrid& grid, const std::vector<std::string>& rows);
 
-// How many bursts of sound the capture holds (runs of sound separated by at least
-// `gap_ms` of silence), and the pitch of each as zero-crossings per second / 2.
-struct Burst {
-  double start_s = 0;
-  double length_s = 0;
-  double frequency_hz = 0;
-};
-std::vector<Burst> FindBursts(const std::vector<int16_t>& audio, double gap_ms = 1.0);
+using test_support::Burst;
+using test_support::FindBursts;
 
-// Reads a whole host file as bytes ("" when missing).
-std::string ReadHostFile(const std::filesystem::path& path);
-void WriteHostFile(const std::filesystem::path& path, std::string_view bytes);
+using test_support::ReadHostFile;
+using test_support::WriteHostFile;
 
 }  // namespace moxu2::testing

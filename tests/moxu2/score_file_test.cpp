@@ -94,8 +94,15 @@ TEST(ScoreFile, StartUpReadsOrRewritesEachKindOfFile) {
        {{"Smith, J", 50}, {"Kim", 40}, {"Mr. Nobody", 0}}},
       {"a score beyond 16 bits", "1\r\n3\r\n" + Entry("Ann", 30) + Entry("Big", 70000) + Entry("Cy", 10), true,
        {{"Ann", 30}, {"Mr. Nobody", 0}}},
-      {"a very long name", "1\r\n2\r\n" + Entry("Ann", 30) + Entry(std::string(40, 'W'), 5), true,
-       {{"Ann", 30}, {"Mr. Nobody", 0}}},
+      // A name too long for its line keeps what the line leaves beside its score, and
+      // the entries after it are read as well.
+      {"a name longer than its line",
+       "1\r\n4\r\n" + Entry("Ann", 30) + Entry(std::string(40, 'W'), 5) + Entry(std::string(29, 'Q'), -32768) +
+           Entry("Cy", 1),
+       false,
+       {{"Ann", 30}, {std::string(28, 'W'), 5}, {std::string(23, 'Q'), -32768}, {"Cy", 1}, {"Mr. Nobody", 0}}},
+      {"a name that just fits its line", "1\r\n2\r\n" + Entry(std::string(27, 'N'), 10) + Entry("Bo", 2), false,
+       {{std::string(27, 'N'), 10}, {"Bo", 2}}},
       {"ends early", "1\r\n10\r\n" + Entry("Ann", 30) + Entry("Bo", 20), true,
        {{"Ann", 30}, {"Bo", 20}, {"Mr. Nobody", 0}}},
       {"empty", "", true, {{"Mr. Nobody", 0}}},
@@ -217,7 +224,6 @@ TEST(ScoreFile, FileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
   EXPECT_EQ(table.exit_code, 125);
   for (const std::string& row : ShownTable(table.last_frame)) EXPECT_EQ(row, Line("Mr. Nobody", 0));
   EXPECT_TRUE(std::filesystem::is_directory(drive / "MOXU2.DAT"));
-  EXPECT_FALSE(std::filesystem::exists(drive / "MOXU2.$$$"));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(RenderText, CrossbarOfTheAOnlyFromTwoToFour) {
   bench.screen().SetColour(kWhite);
   bench.screen().Locate(1, 1);
   bench.game().RenderText("A");
-  EXPECT_EQ(bench.screen().Point(1, 3), 0);
+  EXPECT_EQ(bench.screen().Point(1, 3), kBlack);
   EXPECT_EQ(bench.screen().Point(2, 3), kWhite);
   EXPECT_EQ(bench.screen().Point(3, 3), kWhite);
   EXPECT_EQ(bench.screen().Point(4, 3), kWhite);
@@ -48,7 +48,7 @@ TEST(RenderText, ZeroHasADiagonalAndTheLetterONone) {
   bench.screen().Locate(1, 1);
   bench.game().RenderText("0O");
   EXPECT_EQ(bench.screen().Point(3, 3), kWhite);
-  EXPECT_EQ(bench.screen().Point(8 + 3, 3), 0);
+  EXPECT_EQ(bench.screen().Point(8 + 3, 3), kBlack);
   EXPECT_EQ(bench.screen().Point(8 + 0, 0), kWhite);
   EXPECT_EQ(bench.screen().Point(8 + 6, 6), kWhite);
 }
@@ -98,9 +98,9 @@ TEST(RenderText, ExclamationAndQuestionMarksHaveTheirPoints) {
   bench.screen().Locate(1, 1);
   bench.game().RenderText("!?");
   EXPECT_EQ(bench.screen().Point(3, 6), kWhite);
-  EXPECT_EQ(bench.screen().Point(3, 4), 0);
+  EXPECT_EQ(bench.screen().Point(3, 4), kBlack);
   EXPECT_EQ(bench.screen().Point(8 + 3, 6), kWhite);
-  EXPECT_EQ(bench.screen().Point(8 + 3, 4), 0);
+  EXPECT_EQ(bench.screen().Point(8 + 3, 4), kBlack);
 }
 
 TEST(DrawBox, WholeWidthBoxCoversItsPixels) {
@@ -111,7 +111,7 @@ TEST(DrawBox, WholeWidthBoxCoversItsPixels) {
   EXPECT_EQ(bench.screen().Point(3, 91), kYellow);
   EXPECT_EQ(bench.screen().Point(315, 107), kYellow);
   EXPECT_EQ(bench.screen().Point(100, 91), kYellow);
-  EXPECT_EQ(bench.screen().Point(100, 100), 0);
+  EXPECT_EQ(bench.screen().Point(100, 100), kBlack);
   EXPECT_EQ(bench.screen().Point(2, 91), kWhite);
   EXPECT_EQ(bench.screen().Point(316, 107), kWhite);
   EXPECT_EQ(bench.screen().Point(100, 108), kWhite);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "objects/temp_folder.h"
 #include "platform/machine/machine.h"
 #include "platform/objects/console_runtime.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
 
-using objects_test::TempFolder;
+using test_support::TempFolder;
 
 // A small stored object: two numbers.
 struct Pair : Streamable {

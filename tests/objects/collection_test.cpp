@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "objects/temp_folder.h"
 #include "platform/objects/buf_stream.h"
 #include "platform/objects/console_runtime.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
 
-using objects_test::TempFolder;
+using test_support::TempFolder;
 
 // A stored number, and a sorted collection of them.
 struct Number : Streamable {
@@ -71,7 +72,7 @@ std::string Contents(const Collection& c) {
   return out;
 }
 
-std::string Le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+using test_support::Le16;
 
 TEST(CollectionTest, GrowsByDeltaWhenFull) {
   Collection c(2, 3);
@@ -232,6 +233,43 @@ TEST(CollectionTest, AListThatBreaksOffReadsItsMissingItemsAsEmptySlots) {
   EXPECT_EQ(s.status(), StreamStatus::kReadError);
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(Contents(*static_cast<Collection*>(loaded.get())), "5 0 -");
+}
+
+// Collections inside collections, `depth` of them.
+std::string NestedCollections(int depth) {
+  std::string outer;
+  for (int i = 1; i < depth; ++i) outer += Le16(kCollectionTypeNumber) + Le16(1) + Le16(1) + Le16(0);
+  return outer + Le16(kCollectionTypeNumber) + Le16(0) + Le16(0) + Le16(0);
+}
+
+// Objects inside objects deeper than the reader allows are damaged data, at any depth:
+// the read stops at the limit and never exhausts the stack.
+TEST(CollectionTest, ObjectsNestedBeyondTheLimitPutTheStreamInItsReadError) {
+  struct NestingCase {
+    int depth;
+    int limit;  // 0: the stream's default
+    StreamStatus status;
+  };
+  const int deepest = BufStream::kDefaultNestingLimit;
+  const NestingCase cases[] = {
+      {deepest, 0, StreamStatus::kOk},
+      {deepest + 1, 0, StreamStatus::kReadError},
+      {100000, 0, StreamStatus::kReadError},
+      {2, 2, StreamStatus::kOk},
+      {3, 2, StreamStatus::kReadError},
+      {1, 1, StreamStatus::kOk},
+  };
+  TempFolder dir;
+  const StreamRegistry r = Registry();
+  for (const NestingCase& c : cases) {
+    SCOPED_TRACE(c.depth);
+    dir.WriteFile("N.DAT", NestedCollections(c.depth));
+    BufStream s(r, dir / "N.DAT", StreamMode::kOpenRead);
+    if (c.limit > 0) s.set_nesting_limit(c.limit);
+    EXPECT_NE(s.Get(), nullptr);
+    EXPECT_EQ(s.status(), c.status);
+    EXPECT_EQ(s.nesting(), 0);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/bytes.h"
+
 namespace phoneconv_test {
 
 using Bytes = std::string;
@@ -20,9 +22,7 @@ using Bytes = std::string;
 inline constexpr uint8_t kMask = 0x5A;
 inline constexpr std::string_view kFixedKey = "KeLpWoBiX";
 
-inline Bytes Le16(int value) {
-  return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
+using test_support::Le16;
 
 inline Bytes Text(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "list_bytes.h"
-#include "objects/temp_folder.h"
 #include "phoneconv/scramble.h"
+#include "support/temp_folder.h"
 
 namespace phoneconv {
 namespace {
@@ -45,7 +45,7 @@ class PhoneRecordsTest : public ::testing::Test {
   }
 
   platform::StreamRegistry registry_;
-  objects_test::TempFolder dir_;
+  test_support::TempFolder dir_;
 };
 
 std::unique_ptr<platform::Streamable> MakeEntry(std::string name, std::string text1 = {}, std::string text2 = {},

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "list_bytes.h"
-#include "objects/temp_folder.h"
 #include "platform/host/run.h"
+#include "support/temp_folder.h"
 
 namespace phoneconv {
 namespace {
 
 using namespace phoneconv_test;
-using objects_test::TempFolder;
+using test_support::TempFolder;
 
 const platform::host::ProgramInfo kInfo{"phoneconv", "PHONECONV", true};
 const std::string kGroupName = "Converted phonelist";
@@ -166,6 +166,42 @@ TEST(PhoneConvTest, AnEmptyNewListOrOneHoldingNoObjectIsStartedAnew) {
   }
 }
 
+// What DOS tools leave after a file's data, and a list file without its very last byte,
+// the duplicates byte that is set whatever it says: the lists are whole, and read.
+TEST(PhoneConvTest, AListFollowedByPaddingOrWithoutItsLastByteIsConverted) {
+  const Bytes old_list = EntryListBytes({{"Bob", "", "555", ""}}, 4, 4);
+  const Bytes friends = GroupBytes("Friends", "", "", "key", EntryListBytes({{"Ann"}}, 1, 1, "key"));
+  const Bytes new_list = ListBytes({friends}, 4, 4);
+  const Bytes cut = old_list.substr(0, old_list.size() - 1);
+  struct Case {
+    const char* what;
+    Bytes pho;
+    Bytes phn;  // "" for none
+  };
+  const Case cases[] = {
+      {"old list and a Ctrl-Z", old_list + "\x1A", ""},
+      {"old list and zeros", old_list + std::string(128, '\0'), ""},
+      {"old list and a Ctrl-Z with zeros", old_list + "\x1A" + std::string(3, '\0'), ""},
+      {"old list without its last byte", cut, ""},
+      {"new list and a Ctrl-Z", old_list, new_list + "\x1A"},
+      {"new list without its last byte", old_list, new_list.substr(0, new_list.size() - 1)},
+      {"both without their last byte", cut, new_list.substr(0, new_list.size() - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    dir.WriteFile("QV.PHO", c.pho);
+    if (!c.phn.empty()) dir.WriteFile("QV.PHN", c.phn);
+    const RunOutcome run = RunIn(dir);
+    EXPECT_EQ(run.output, "Converted 1 phone numbers\n");
+    EXPECT_EQ(run.exit_code, 0);
+    const Bytes expected =
+        c.phn.empty() ? ListBytes({NewGroup(old_list)}, 10, 10) : ListBytes({NewGroup(old_list), friends}, 4, 4);
+    EXPECT_EQ(dir.ReadFile("QV.PHN"), expected);
+    EXPECT_EQ(dir.ReadFile("QV.PHO"), c.pho);
+  }
+}
+
 struct FailureCase {
   const char* what;
   std::optional<Bytes> pho;  // none: no file
@@ -178,6 +214,21 @@ const std::string kNothing = "Nothing to do !\n";
 const std::string kOldDamaged = "QV.PHO is damaged; nothing was converted\n";
 const std::string kNewDamaged = "QV.PHN is damaged; nothing was converted\n";
 const std::string kNewFull = "QV.PHN is full; nothing was converted\n";
+
+// Lists inside lists, `depth` of them, as a damaged file may hold them.
+Bytes NestedLists(int depth) {
+  Bytes outer;
+  for (int i = 1; i < depth; ++i) outer += Le16(5331) + Le16(1) + Le16(1) + Le16(0);
+  return outer + ListBytes({}, 0, 0) + std::string(static_cast<size_t>(depth - 1), '\x01');
+}
+
+// A list holding a group whose entries are a group, whose entries are a group, ...,
+// `depth` groups in all.
+Bytes NestedGroups(int depth) {
+  Bytes groups;
+  for (int i = 0; i < depth; ++i) groups += Le16(8330) + Text("G") + Text("") + Text("") + Text("");
+  return ListBytes({groups + Le16(0)}, 1, 1);
+}
 
 std::vector<FailureCase> FailureCases() {
   const Bytes good_old = EntryListBytes({{"Bob", "", "555", ""}}, 4, 4);
@@ -192,7 +243,7 @@ std::vector<FailureCase> FailureCases() {
       {"old list holds no object", Le16(0), good_new, kNothing},
       {"old list of an unregistered type", Le16(1234) + Le16(1) + Le16(1) + Le16(1), good_new, kNothing},
       {"old list of one byte", Bytes("\xD3"), good_new, kOldDamaged},
-      {"old list broken off", good_old.substr(0, good_old.size() - 1), good_new, kOldDamaged},
+      {"old list broken off", good_old.substr(0, good_old.size() - 2), good_new, kOldDamaged},
       {"old list broken off in an entry", good_old.substr(0, 12), good_new, kOldDamaged},
       {"old count above limit", old_list(1, 0), good_new, kOldDamaged},
       {"old count negative", old_list(-1, 4), good_new, kOldDamaged},
@@ -205,8 +256,10 @@ std::vector<FailureCase> FailureCases() {
       {"old item unregistered", ListBytes({Le16(999)}, 1, 1), good_new, kOldDamaged},
       {"old root is an entry", entry, good_new, kOldDamaged},
       {"old root is a plain collection", Le16(50) + Le16(1) + Le16(1) + Le16(1) + entry, good_new, kOldDamaged},
-      {"old list with bytes after it", good_old + '\0', good_new, kOldDamaged},
-      {"new list broken off", good_old, good_new.substr(0, good_new.size() - 1), kNewDamaged},
+      {"old list with bytes after it", good_old + '\x01', good_new, kOldDamaged},
+      {"old list with bytes after its padding", good_old + Bytes("\x1A\0x", 3), good_new, kOldDamaged},
+      // Without the duplicates bytes of its group's entries and of itself.
+      {"new list broken off", good_old, good_new.substr(0, good_new.size() - 2), kNewDamaged},
       {"new list of one byte", good_old, Bytes("\xD3"), kNewDamaged},
       {"new list of an unregistered type", good_old, Le16(1234) + Le16(0), kNewDamaged},
       {"new root is a list of entries", good_old, good_old, kNewDamaged},
@@ -225,6 +278,12 @@ std::vector<FailureCase> FailureCases() {
       {"new list with bytes after it", good_old, good_new + "\x01", kNewDamaged},
       {"new list full", good_old, ListBytes({GroupBytes("G", "", "", "", "")}, 1, 0), kNewFull},
       {"new list of 16380 groups", good_old, ListBytes(full_list, 16380, 10), kNewFull},
+      // Nested deeper than any phone list: 315 KB of lists, each the only item of the last.
+      {"old lists nested 35,000 deep", NestedLists(35000), good_new, kOldDamaged},
+      {"old lists nested 3 deep", NestedLists(3), good_new, kOldDamaged},
+      {"new lists nested 35,000 deep", good_old, NestedLists(35000), kNewDamaged},
+      {"new groups nested 35,000 deep", good_old, NestedGroups(35000), kNewDamaged},
+      {"new groups nested 2 deep", good_old, NestedGroups(2), kNewDamaged},
   };
 }
 

@@ -53,3 +53,43 @@ TEST(ClockTest, AnEventMayScheduleAnotherAtTheSameTime) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(ClockTest, ASafePointRunsOnlyWhenAskedForAfterTheEventThatAsked) {
+  Clock clock;
+  std::vector<uint64_t> at;
+  clock.SetSafePointHook([&] { at.push_back(clock.now_us()); });
+  clock.ChargeNs(5000);
+  EXPECT_TRUE(at.empty());
+  clock.At(12, [&] { clock.RequestSafePoint(); });
+  clock.ChargeNs(20000);
+  // At the event's own time, in the middle of the charge.
+  EXPECT_EQ(at, std::vector<uint64_t>({12}));
+  clock.RequestSafePoint();
+  clock.ChargeNs(1);  // even a charge below a microsecond is a safe point
+  EXPECT_EQ(at.size(), 2u);
+}
+
+TEST(ClockTest, TimeSpentAtASafePointLengthensTheChargeItInterrupted) {
+  Clock clock;
+  bool in_hook = false;
+  clock.SetSafePointHook([&] {
+    if (in_hook) return;
+    in_hook = true;
+    clock.ChargeNs(300000);  // a handler's own 300 us
+    in_hook = false;
+  });
+  clock.At(100, [&] { clock.RequestSafePoint(); });
+  clock.ChargeNs(1000000);
+  // 1000 us of work and the 300 us handler that ran in its middle.
+  EXPECT_EQ(clock.now_us(), 1300u);
+  // A jump to a fixed time is not lengthened.
+  clock.At(1400, [&] { clock.RequestSafePoint(); });
+  clock.AdvanceTo(2000);
+  EXPECT_EQ(clock.now_us(), 2000u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -246,6 +246,23 @@ TEST_F(ScreenTest, SelectingTheModeInForceChangesNothing) {
 
 TEST_F(ScreenTest, DefaultPaletteHoldsTheStandardColours) {
   const auto& p = DefaultVgaPalette();
+  // Each named colour shows as the standard VGA one of that name.
+  struct Named {
+    int colour;
+    std::array<uint8_t, 3> dac;
+  };
+  namespace colour = platform::colour;
+  const Named named[] = {
+      {colour::kBlack, {0, 0, 0}},         {colour::kBlue, {0, 0, 42}},
+      {colour::kGreen, {0, 42, 0}},        {colour::kCyan, {0, 42, 42}},
+      {colour::kRed, {42, 0, 0}},          {colour::kMagenta, {42, 0, 42}},
+      {colour::kBrown, {42, 21, 0}},       {colour::kLightGrey, {42, 42, 42}},
+      {colour::kDarkGrey, {21, 21, 21}},   {colour::kLightBlue, {21, 21, 63}},
+      {colour::kLightGreen, {21, 63, 21}}, {colour::kLightCyan, {21, 63, 63}},
+      {colour::kLightRed, {63, 21, 21}},   {colour::kLightMagenta, {63, 21, 63}},
+      {colour::kYellow, {63, 63, 21}},     {colour::kWhite, {63, 63, 63}},
+  };
+  for (const Named& n : named) EXPECT_EQ(p[static_cast<size_t>(n.colour)], n.dac) << n.colour;
   EXPECT_EQ(p[4], (std::array<uint8_t, 3>{42, 0, 0}));
   EXPECT_EQ(p[6], (std::array<uint8_t, 3>{42, 21, 0}));
   EXPECT_EQ(p[14], (std::array<uint8_t, 3>{63, 63, 21}));

@@ -54,7 +54,7 @@ TEST(EndOfText, NumberAtTheEndLeavesItsWordsInTheReinjectionFile) {
   const auto result = folder.Run();
   EXPECT_EQ(result.exit_code, 0) << result.message;
   EXPECT_EQ(folder.Read("TEMP2.TXT"), "TWENTY FIVE \r\n");
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[2], "25");
   EXPECT_EQ(rows[3], "Creating wave ... DONE");

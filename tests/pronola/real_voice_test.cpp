@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,22 +19,9 @@ namespace {
 
 bool HasTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
-  return v;
-}
-
-uint16_t Le16(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
-}
+using test_support::ReadHostFile;
+using test_support::ReadLe16;
+using test_support::ReadLe32;
 
 // The samples a word adds: the used two thirds of the recording of each phoneme of its
 // dictionary line, found the way a reader of the files would.
@@ -80,10 +66,7 @@ TEST(RealVoice, SentenceBecomesAValidWaveOfTheJoinedRecordings) {
   // Ready already: a second preparation changes nothing and is quick.
   ASSERT_EQ(std::system(prepare.c_str()), 0);
 
-  {
-    std::ofstream text(voice / "TEXT.TXT", std::ios::binary | std::ios::trunc);
-    text << "Hello, world. I have 25 apples.\r\n";
-  }
+  test_support::WriteHostFile(voice / "TEXT.TXT", "Hello, world. I have 25 apples.\r\n");
   std::filesystem::remove(voice / "OUT.WAV");
   platform::host::HostOptions options;
   options.drive = voice.string();
@@ -102,17 +85,17 @@ TEST(RealVoice, SentenceBecomesAValidWaveOfTheJoinedRecordings) {
   const std::string wave = ReadHostFile(voice / "OUT.WAV");
   ASSERT_EQ(wave.size(), 44 + expected);
   EXPECT_EQ(wave.substr(0, 4), "RIFF");
-  EXPECT_EQ(Le32(wave, 4), 36 + expected);
+  EXPECT_EQ(ReadLe32(wave, 4), 36 + expected);
   EXPECT_EQ(wave.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(Le32(wave, 16), 16u);
-  EXPECT_EQ(Le16(wave, 20), 1);
-  EXPECT_EQ(Le16(wave, 22), 1);
-  EXPECT_EQ(Le32(wave, 24), 22050u);
-  EXPECT_EQ(Le32(wave, 28), 22050u);
-  EXPECT_EQ(Le16(wave, 32), 1);
-  EXPECT_EQ(Le16(wave, 34), 8);
+  EXPECT_EQ(ReadLe32(wave, 16), 16u);
+  EXPECT_EQ(ReadLe16(wave, 20), 1);
+  EXPECT_EQ(ReadLe16(wave, 22), 1);
+  EXPECT_EQ(ReadLe32(wave, 24), 22050u);
+  EXPECT_EQ(ReadLe32(wave, 28), 22050u);
+  EXPECT_EQ(ReadLe16(wave, 32), 1);
+  EXPECT_EQ(ReadLe16(wave, 34), 8);
   EXPECT_EQ(wave.substr(36, 4), "data");
-  EXPECT_EQ(Le32(wave, 40), expected);
+  EXPECT_EQ(ReadLe32(wave, 40), expected);
   EXPECT_FALSE(std::filesystem::exists(voice / "TEMP.WAV"));
 
   // Every group of every dictionary line names a recording of the voice, so that no word

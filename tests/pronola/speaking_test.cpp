@@ -17,7 +17,7 @@ TEST(Speaking, HelloWorldIsSpokenAndShown) {
   EXPECT_EQ(result.exit_code, 0) << result.message;
   EXPECT_EQ(folder.Read("OUT.WAV"), ExpectedWave(folder, Concat({kHello, kWorld})));
   EXPECT_FALSE(folder.ExistsAnyCase("TEMP.WAV"));
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 5u);
   EXPECT_EQ(rows[0].substr(0, 10), " ZELT 1.00");
   EXPECT_EQ(rows[1], "");
@@ -42,12 +42,7 @@ TEST(Speaking, TitleLineFillsOneRowWhiteOnBlue) {
 
 // The colour indices found in the pixels of one text row of the frame.
 std::set<int> RowColours(const platform::Frame& frame, int row, int rows) {
-  std::set<int> colours;
-  const int cell_height = frame.height / rows;
-  for (int y = (row - 1) * cell_height; y < row * cell_height; ++y) {
-    for (int x = 0; x < frame.width; ++x) colours.insert(frame.pixels[static_cast<size_t>(y * frame.width + x)]);
-  }
-  return colours;
+  return test_support::ColoursOfTextRow(frame, row, frame.height / rows);
 }
 
 TEST(Speaking, TitleIsWhiteOnBlueAndTheTextGreyOnBlack) {
@@ -57,9 +52,10 @@ TEST(Speaking, TitleIsWhiteOnBlueAndTheTextGreyOnBlack) {
   const auto result = folder.Run();
   EXPECT_EQ(result.exit_code, 0) << result.message;
   ASSERT_GT(result.last_frame.height, 0);
-  EXPECT_EQ(RowColours(result.last_frame, 1, 25), (std::set<int>{1, 15}));
-  EXPECT_EQ(RowColours(result.last_frame, 2, 25), (std::set<int>{0}));
-  EXPECT_EQ(RowColours(result.last_frame, 3, 25), (std::set<int>{0, 7}));
+  namespace colour = platform::colour;
+  EXPECT_EQ(RowColours(result.last_frame, 1, 25), (std::set<int>{colour::kBlue, colour::kWhite}));
+  EXPECT_EQ(RowColours(result.last_frame, 2, 25), (std::set<int>{colour::kBlack}));
+  EXPECT_EQ(RowColours(result.last_frame, 3, 25), (std::set<int>{colour::kBlack, colour::kLightGrey}));
 }
 
 TEST(Speaking, NumberIsSpokenInWordsThatAreNotShown) {
@@ -71,7 +67,7 @@ TEST(Speaking, NumberIsSpokenInWordsThatAreNotShown) {
   EXPECT_EQ(folder.Read("OUT.WAV"), ExpectedWave(folder, Concat({kI, kHave, kTwenty, kFive, kApples})));
   EXPECT_EQ(folder.Read("TEMP2.TXT"), "TWENTY FIVE \r\n");
   EXPECT_FALSE(folder.ExistsAnyCase("TEMP.WAV"));
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 5u);
   EXPECT_EQ(rows[2], "I have 25 apples");
   EXPECT_EQ(rows[4], "Creating wave ... DONE");
@@ -85,7 +81,7 @@ TEST(Speaking, ALineFeedThatEndsANumberStartsANewRow) {
   const auto result = folder.Run();
   EXPECT_EQ(result.exit_code, 0) << result.message;
   EXPECT_EQ(folder.Read("OUT.WAV"), ExpectedWave(folder, Concat({kI, kHave, kTwenty, kFive, kApples, kHello})));
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 6u);
   EXPECT_EQ(rows[2], "I have 25");
   EXPECT_EQ(rows[3], "applesHello");

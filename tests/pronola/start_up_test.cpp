@@ -12,7 +12,7 @@ TEST(StartUp, NoCommandTailShowsTheUsage) {
   VoiceFolder folder;
   const auto result = folder.Run({});
   EXPECT_EQ(result.exit_code, 0) << result.message;
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[0], "ZELT 1.00: Text-To-Wave converter.");
   EXPECT_EQ(rows[1], "");
@@ -56,7 +56,7 @@ TEST_P(Configuration, FailureShowsItsMessageAndWritesNoWave) {
   const auto result = folder.Run({"TEXT.TXT"}, "idle\nkey Space\n");
   EXPECT_EQ(result.exit_code, 0) << c.what << ": " << result.message;
   EXPECT_NE(result.screen_text.find(c.message), std::string::npos) << c.what << "\n" << result.screen_text;
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].rfind(" ZELT 1.00", 0) == 0, c.title_shown) << c.what;
   EXPECT_FALSE(folder.ExistsAnyCase("OUT.WAV")) << c.what;
@@ -81,7 +81,7 @@ TEST(StartUp, ConfigurationMessageStandsBelowTheTitle) {
   folder.Write("TEXT.TXT", "hello\r\n");
   const auto result = folder.Run();
   EXPECT_EQ(result.exit_code, 0) << result.message;
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "");
   EXPECT_EQ(rows[2], "ERROR: Run CONFIG.EXE before you use this program!");
@@ -98,7 +98,7 @@ TEST(StartUp, AKeyEndsTheConverterAfterTheSpokenWord) {
   ASSERT_TRUE(folder.ExistsAnyCase("TEMP.WAV"));
   EXPECT_EQ(result.screen_text.find("Creating wave"), std::string::npos);
   // The text was read up to the blank after the first spoken word.
-  const auto rows = ScreenRows(result.screen_text);
+  const auto rows = TextRows(result.screen_text);
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[2], "Hello");
 }

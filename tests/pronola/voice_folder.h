@@ -15,48 +15,38 @@
 
 #include "platform/host/run.h"
 #include "pronola/pronola.h"
+#include "support/bytes.h"
+#include "support/screen_reading.h"
+#include "support/temp_folder.h"
 
 namespace pronola::testing {
 
 class VoiceFolder {
  public:
   VoiceFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::path(::testing::TempDir()) / "pronola" /
-            (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "DICT");
-    std::filesystem::create_directories(root_ / "WAVE");
+    folder_.MakeFolder("WAVE");
     for (char a = 'A'; a <= 'Z'; ++a) {
       Write(std::string("DICT/") + a + ".DAT", "");
-      std::filesystem::create_directories(root_ / "DICT" / std::string(1, a));
+      folder_.MakeFolder(std::string("DICT/") + a);
       for (char b = 'A'; b <= 'Z'; ++b) Write(std::string("DICT/") + a + "/" + b + ".DAT", "");
     }
     Write("READ.INI", "1\r\n");
     Write("ZELT.INI", "1\r\n");
   }
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return folder_.path(); }
 
   // Writes a file of the folder (a host path relative to it).
-  void Write(const std::string& relative, const std::string& bytes) const {
-    std::ofstream out(root_ / relative, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  void Write(const std::string& relative, const std::string& bytes) const { folder_.WriteFile(relative, bytes); }
 
   // The bytes of a file of the folder, or "" when it is missing.
-  std::string Read(const std::string& relative) const {
-    std::ifstream in(root_ / relative, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read(const std::string& relative) const { return folder_.ReadFile(relative); }
 
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
+  bool Exists(const std::string& relative) const { return folder_.Exists(relative); }
 
   // True when a file of that name exists in the folder in any letter case.
   bool ExistsAnyCase(const std::string& name) const {
-    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(root())) {
       std::string have = entry.path().filename().string();
       std::string want = name;
       for (auto& c : have) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -106,34 +96,16 @@ class VoiceFolder {
 
   // A wave header for unsigned 8-bit mono at 22050 Hz, built field by field.
   static std::string ClipHeader(uint32_t data_bytes) {
-    std::string h;
-    auto le16 = [&h](uint32_t v) {
-      h += static_cast<char>(v & 0xFF);
-      h += static_cast<char>((v >> 8) & 0xFF);
-    };
-    auto le32 = [&](uint32_t v) {
-      le16(v & 0xFFFF);
-      le16(v >> 16);
-    };
-    h += "RIFF";
-    le32(36 + data_bytes);
-    h += "WAVEfmt ";
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(22050);
-    le32(22050);
-    le16(1);
-    le16(8);
-    h += "data";
-    le32(data_bytes);
-    return h;
+    using test_support::Le16;
+    using test_support::Le32;
+    return "RIFF" + Le32(36 + data_bytes) + "WAVEfmt " + Le32(16) + Le16(1) + Le16(1) + Le32(22050) + Le32(22050) +
+           Le16(1) + Le16(8) + "data" + Le32(data_bytes);
   }
 
   // Runs pronola with this command tail (no words: no tail) and an optional script.
   platform::host::RunResult Run(const std::vector<std::string>& tail = {"TEXT.TXT"}, const std::string& script = {}) const {
     platform::host::HostOptions options;
-    options.drive = root_.string();
+    options.drive = root().string();
     options.arguments = tail;
     options.max_seconds = 600;
     if (!script.empty()) options.script_text = script;
@@ -144,17 +116,11 @@ class VoiceFolder {
   }
 
  private:
-  std::filesystem::path root_;
+  test_support::TempFolder folder_{"pronola"};
   std::map<std::string, std::string> clips_;
 };
 
 // The screen's text rows (row 1 first), without trailing blanks.
-inline std::vector<std::string> ScreenRows(const std::string& screen_text) {
-  std::vector<std::string> rows;
-  std::stringstream s(screen_text);
-  std::string line;
-  while (std::getline(s, line)) rows.push_back(line);
-  return rows;
-}
+using test_support::TextRows;
 
 }  // namespace pronola::testing

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "voice_folder.h"
+
 namespace pronola {
 namespace {
 
@@ -47,20 +49,10 @@ TEST(Clip, DropsAThirdOfItsSamplesRoundedToTheNearest) {
   for (const Case& c : kCases) EXPECT_EQ(DroppedSamples(c.data_bytes), c.dropped) << c.data_bytes;
 }
 
+// The header as the tests' recordings are built, field by field from the format.
 std::vector<uint8_t> ExpectedHeader(uint32_t data_bytes) {
-  auto le32 = [](std::vector<uint8_t>& v, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-  };
-  std::vector<uint8_t> h = {'R', 'I', 'F', 'F'};
-  le32(h, 36 + data_bytes);
-  for (char c : std::string("WAVEfmt ")) h.push_back(static_cast<uint8_t>(c));
-  le32(h, 16);
-  h.insert(h.end(), {1, 0, 1, 0});
-  le32(h, 22050);
-  le32(h, 22050);
-  h.insert(h.end(), {1, 0, 8, 0, 'd', 'a', 't', 'a'});
-  le32(h, data_bytes);
-  return h;
+  const std::string h = testing::VoiceFolder::ClipHeader(data_bytes);
+  return std::vector<uint8_t>(h.begin(), h.end());
 }
 
 TEST(OutputWaveHeader, HoldsTheFormatAndTheDataLength) {

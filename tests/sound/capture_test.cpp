@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/host/run.h"
-#include "samples.h"
+#include "support/bursts.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace sound_test {
 namespace {
@@ -18,19 +18,16 @@ using platform::Machine;
 using platform::host::HostOptions;
 using platform::host::RunHeadless;
 using platform::host::RunResult;
-
-uint32_t Le32(const std::vector<char>& b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-uint16_t Le16(const std::vector<char>& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
+using test_support::Burst;
+using test_support::FindBursts;
+using test_support::ReadLe16;
+using test_support::ReadLe32;
 
 TEST(CaptureTest, GameTunesAndAPaddleToneAreCapturedAtTheirFrequencies) {
+  const test_support::TempFolder folder("speaker_capture");
   HostOptions options;
   options.headless = true;
-  options.audio = ::testing::TempDir() + "speaker_capture.wav";
+  options.audio = (folder / "speaker_capture.wav").string();
   uint64_t tone_start_us = 0;
   const RunResult r = RunHeadless(options, {"tunes", "TUNES"}, [&](Machine& m) {
     m.speaker().Play("O4T255L64ABCDEFGABCDEFG");
@@ -59,18 +56,17 @@ TEST(CaptureTest, GameTunesAndAPaddleToneAreCapturedAtTheirFrequencies) {
   EXPECT_NEAR(paddle.frequency_hz, 300, 1);
 
   // The capture file holds the same samples, 16-bit mono at 44100 Hz.
-  std::ifstream in(*options.audio, std::ios::binary);
-  const std::vector<char> wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string wav = folder.ReadFile("speaker_capture.wav");
   ASSERT_EQ(wav.size(), 44 + 2 * r.audio.size());
-  EXPECT_EQ(std::string(wav.data(), 4), "RIFF");
-  EXPECT_EQ(std::string(wav.data() + 8, 8), "WAVEfmt ");
-  EXPECT_EQ(Le16(wav, 20), 1);  // PCM
-  EXPECT_EQ(Le16(wav, 22), 1);  // mono
-  EXPECT_EQ(Le32(wav, 24), 44100u);
-  EXPECT_EQ(Le16(wav, 34), 16);
-  EXPECT_EQ(Le32(wav, 40), 2 * r.audio.size());
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(ReadLe16(wav, 20), 1);  // PCM
+  EXPECT_EQ(ReadLe16(wav, 22), 1);  // mono
+  EXPECT_EQ(ReadLe32(wav, 24), 44100u);
+  EXPECT_EQ(ReadLe16(wav, 34), 16);
+  EXPECT_EQ(ReadLe32(wav, 40), 2 * r.audio.size());
   const size_t probe = bursts[3].first + 7;
-  EXPECT_EQ(static_cast<int16_t>(Le16(wav, 44 + 2 * probe)), r.audio[probe]);
+  EXPECT_EQ(static_cast<int16_t>(ReadLe16(wav, 44 + 2 * probe)), r.audio[probe]);
 }
 
 TEST(CaptureTest, SilentRunCapturesSilenceOfItsLength) {

@@ -9,9 +9,13 @@
 #include "platform/machine/clock.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/speaker.h"
-#include "samples.h"
+#include "support/bursts.h"
 
 namespace sound_test {
+
+using test_support::Burst;
+using test_support::CrossingFrequencyHz;
+using test_support::FindBursts;
 
 class SpeakerTest : public ::testing::Test {
  protected:

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bytes.h"
+
 namespace telbrix::testing {
 
 struct Rgb {
@@ -18,14 +20,8 @@ struct Rgb {
   uint8_t blue = 0;
 };
 
-inline void AppendLe16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-inline void AppendLe32(std::string& out, uint32_t v) {
-  AppendLe16(out, v & 0xFFFF);
-  AppendLe16(out, v >> 16);
-}
+using test_support::AppendLe16;
+using test_support::AppendLe32;
 
 struct BmpFixture {
   std::string signature = "BM";

@@ -15,6 +15,8 @@
 namespace telbrix {
 namespace {
 
+using platform::colour::kWhite;
+
 using testing::BmpFixture;
 
 struct VerdictCase {
@@ -111,7 +113,7 @@ class DrawRowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     screen.SetMode(12);
-    screen.FillBox(0, 0, 639, 479, 15);
+    screen.FillBox(0, 0, 639, 479, kWhite);
   }
   platform::Clock clock;
   platform::Memory memory;
@@ -120,26 +122,26 @@ class DrawRowTest : public ::testing::Test {
 
 TEST_F(DrawRowTest, PixelsLandTwoToTheRightLowNibbleOnTheOddColumn) {
   DrawBmpRow(screen, std::string("\x12\x34\x56\x78", 4), 8, 10);
-  EXPECT_EQ(screen.Point(0, 10), 15);
-  EXPECT_EQ(screen.Point(1, 10), 15);
+  EXPECT_EQ(screen.Point(0, 10), kWhite);
+  EXPECT_EQ(screen.Point(1, 10), kWhite);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(screen.Point(k + 2, 10), k + 1) << k;
-  EXPECT_EQ(screen.Point(10, 10), 15);
-  EXPECT_EQ(screen.Point(2, 9), 15);
-  EXPECT_EQ(screen.Point(2, 11), 15);
+  EXPECT_EQ(screen.Point(10, 10), kWhite);
+  EXPECT_EQ(screen.Point(2, 9), kWhite);
+  EXPECT_EQ(screen.Point(2, 11), kWhite);
 }
 
 TEST_F(DrawRowTest, AnOddWidthLosesItsLastPixel) {
   DrawBmpRow(screen, std::string("\x12\x30\x00\x00", 4), 3, 0);
   EXPECT_EQ(screen.Point(2, 0), 1);
   EXPECT_EQ(screen.Point(3, 0), 2);
-  EXPECT_EQ(screen.Point(4, 0), 15);
+  EXPECT_EQ(screen.Point(4, 0), kWhite);
 }
 
 TEST_F(DrawRowTest, AShortRowDrawsOnlyTheBytesRead) {
   DrawBmpRow(screen, std::string("\xAB", 1), 16, 5);
   EXPECT_EQ(screen.Point(2, 5), 10);
   EXPECT_EQ(screen.Point(3, 5), 11);
-  EXPECT_EQ(screen.Point(4, 5), 15);
+  EXPECT_EQ(screen.Point(4, 5), kWhite);
 }
 
 TEST_F(DrawRowTest, RowsOffTheScreenAreClipped) {
@@ -149,8 +151,8 @@ TEST_F(DrawRowTest, RowsOffTheScreenAreClipped) {
   DrawBmpRow(screen, row, 800, 479);
   EXPECT_EQ(screen.Point(639, 479), 1);
   EXPECT_EQ(screen.Point(2, 479), 1);
-  EXPECT_EQ(screen.Point(1, 479), 15);
-  EXPECT_EQ(screen.Point(2, 478), 15);
+  EXPECT_EQ(screen.Point(1, 479), kWhite);
+  EXPECT_EQ(screen.Point(2, 478), kWhite);
 }
 
 }  // namespace

@@ -2,18 +2,16 @@
 // the drive, the names typed, what the screen shows and what the clip file holds.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "platform/host/run.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/memory.h"
 #include "platform/video/screen.h"
+#include "support/screen_reading.h"
+#include "support/temp_folder.h"
 #include "telbrix/bmp_fixture.h"
 #include "telbrix/telbrix.h"
 
@@ -21,6 +19,8 @@ namespace telbrix {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::colour::kWhite;
+
 using testing::BmpFixture;
 
 void Entry(platform::Machine& machine) {
@@ -28,28 +28,19 @@ void Entry(platform::Machine& machine) {
   program.ConverterMain();
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
+using test_support::ReadHostFile;
+using test_support::WriteHostFile;
 
 // The colour the picture Pattern(100, 50) leaves at a screen pixel: drawn at x 2 to 101,
 // y 1 to 50, colour 15 around it.
 int PictureColour(int x, int y) {
   if (x >= 2 && x <= 101 && y >= 1 && y <= 50) return ((x - 2) + (y - 1)) % 16;
-  return 15;
+  return kWhite;
 }
 
 // The second clip: columns 1 to 31 of the first (the picture's columns 1 to 31) and one
 // column of colour 15.
-int SecondClipColour(int x, int y) { return x < 31 ? PictureColour(x + 1, y) : 15; }
+int SecondClipColour(int x, int y) { return x < 31 ? PictureColour(x + 1, y) : kWhite; }
 
 // The mode-12 image block of 32 x 33 pixels: width 32 and height 33 as words, then each
 // row's four planes of 4 bytes, leftmost pixel in the high bit.
@@ -73,13 +64,7 @@ std::string ExpectedBlock(const std::function<int(int, int)>& colour) {
 
 class TelbrixRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("telbrix_run_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "DRIVE");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir.MakeFolder("DRIVE"); }
 
   fs::path drive() const { return dir / "DRIVE"; }
 
@@ -93,20 +78,18 @@ class TelbrixRunTest : public ::testing::Test {
   }
 
   static int Pixel(const platform::host::RunResult& r, int x, int y) {
-    return r.last_frame.pixels[static_cast<size_t>(y * r.last_frame.width + x)];
+    return test_support::PixelAt(r.last_frame, x, y);
   }
 
   // The first row of the text grid as shown when the program ended.
-  static std::string FirstRow(const platform::host::RunResult& r) {
-    return r.screen_text.substr(0, r.screen_text.find('\n'));
-  }
+  static std::string FirstRow(const platform::host::RunResult& r) { return test_support::TextRow(r.screen_text, 1); }
 
-  fs::path dir;
+  test_support::TempFolder dir{"telbrix_run"};
 };
 
 TEST_F(TelbrixRunTest, PictureIsShownTwoPixelsRightAndOneDownInItsOwnPalette) {
   const BmpFixture picture = BmpFixture::Pattern(100, 50);
-  WriteAll(drive() / "PIC.BMP", picture.Bytes());
+  WriteHostFile(drive() / "PIC.BMP", picture.Bytes());
   // The script ends at the clip's name prompt: the picture is on the screen.
   const auto r = Run("idle\ntype PIC.BMP\nkey Enter\nidle\n");
   ASSERT_EQ(r.exit_code, 125) << r.message;
@@ -131,20 +114,15 @@ TEST_F(TelbrixRunTest, PictureIsShownTwoPixelsRightAndOneDownInItsOwnPalette) {
   const platform::Frame expected = reference.Render();
   for (int e = 0; e < 16; ++e) EXPECT_EQ(r.last_frame.rgb[static_cast<size_t>(e)], expected.rgb[static_cast<size_t>(e)]) << e;
   // The prompt for the clip stands at row 15, below the block.
-  const std::string row15 = [&] {
-    std::istringstream lines(r.screen_text);
-    std::string line;
-    for (int i = 0; i < 15; ++i) std::getline(lines, line);
-    return line;
-  }();
+  const std::string row15 = test_support::TextRow(r.screen_text, 15);
   EXPECT_EQ(row15.rfind("Saved Filename >", 0), 0u) << r.screen_text;
 }
 
 TEST_F(TelbrixRunTest, ClipFileHoldsTheSecondBlockOnePixelRight) {
-  WriteAll(drive() / "PIC.BMP", BmpFixture::Pattern(100, 50).Bytes());
+  WriteHostFile(drive() / "PIC.BMP", BmpFixture::Pattern(100, 50).Bytes());
   const auto r = Run("idle\ntype pic.bmp\nkey Enter\nidle\ntype clip.dat\nkey Enter\nidle\nkey Space\n");
   ASSERT_EQ(r.exit_code, 0) << r.message;
-  const std::string clip = ReadAll(drive() / "CLIP.DAT");
+  const std::string clip = ReadHostFile(drive() / "CLIP.DAT");
   ASSERT_EQ(clip.size(), 1007u);
   EXPECT_EQ(clip.substr(0, 7), std::string("\xFD\x00\x20\x00\x00\xE8\x03", 7));
   const std::string block = ExpectedBlock(SecondClipColour);
@@ -154,60 +132,66 @@ TEST_F(TelbrixRunTest, ClipFileHoldsTheSecondBlockOnePixelRight) {
   // The final screen: the second clip at the top left on colour 15.
   int wrong = 0;
   for (int y = 0; y < 100; ++y) {
-    for (int x = 0; x < 200; ++x) wrong += Pixel(r, x, y) != (x < 32 && y < 33 ? SecondClipColour(x, y) : 15);
+    for (int x = 0; x < 200; ++x) wrong += Pixel(r, x, y) != (x < 32 && y < 33 ? SecondClipColour(x, y) : kWhite);
   }
   EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TelbrixRunTest, ClipSavedUnderThePictureNameReplacesThePicture) {
-  WriteAll(drive() / "PIC.BMP", BmpFixture::Pattern(100, 50).Bytes());
+  WriteHostFile(drive() / "PIC.BMP", BmpFixture::Pattern(100, 50).Bytes());
   const auto r = Run("idle\ntype PIC.BMP\nkey Enter\nidle\ntype PIC.BMP\nkey Enter\nidle\nkey Space\n");
   ASSERT_EQ(r.exit_code, 0) << r.message;
-  const std::string clip = ReadAll(drive() / "PIC.BMP");
+  const std::string clip = ReadHostFile(drive() / "PIC.BMP");
   ASSERT_EQ(clip.size(), 1007u);
   EXPECT_EQ(clip.substr(7, 532), ExpectedBlock(SecondClipColour));
 }
 
 TEST_F(TelbrixRunTest, OddWidthLosesItsLastPixel) {
   BmpFixture picture = BmpFixture::Pattern(101, 4);
-  WriteAll(drive() / "ODD.BMP", picture.Bytes());
+  WriteHostFile(drive() / "ODD.BMP", picture.Bytes());
   const auto r = Run("idle\ntype ODD.BMP\nkey Enter\nidle\n");
   ASSERT_EQ(r.exit_code, 125) << r.message;
   for (int x = 2; x <= 101; ++x) EXPECT_EQ(Pixel(r, x, 4), (x - 2 + 3) % 16) << x;
-  EXPECT_EQ(Pixel(r, 102, 4), 15);
-  EXPECT_EQ(Pixel(r, 102, 1), 15);
+  EXPECT_EQ(Pixel(r, 102, 4), kWhite);
+  EXPECT_EQ(Pixel(r, 102, 1), kWhite);
 }
 
 TEST_F(TelbrixRunTest, RowsBeyondTheHeightAreDrawnAtTheTopAndAbove) {
   // A height of 3 over 5 rows of data: the rows land at y 3, 2, 1, 0 and -1.
   BmpFixture picture = BmpFixture::Pattern(16, 5);
   picture.height = 3;
-  WriteAll(drive() / "TALL.BMP", picture.Bytes());
+  WriteHostFile(drive() / "TALL.BMP", picture.Bytes());
   const auto r = Run("idle\ntype TALL.BMP\nkey Enter\nidle\n");
   ASSERT_EQ(r.exit_code, 125) << r.message;
   // The file's rows are the pattern's rows 4, 3, 2, 1, 0 from the top.
   for (int y = 0; y <= 3; ++y) {
     for (int x = 2; x <= 17; ++x) EXPECT_EQ(Pixel(r, x, y), (x - 2 + y + 1) % 16) << x << "," << y;
   }
-  EXPECT_EQ(Pixel(r, 2, 4), 15);
+  EXPECT_EQ(Pixel(r, 2, 4), kWhite);
 }
 
 TEST_F(TelbrixRunTest, APictureTallerThanTheScreenShowsItsTopRows) {
   // Rows land at y 600 down to 1: the screen shows the picture's rows 0 to 478.
-  WriteAll(drive() / "TALL.BMP", BmpFixture::Pattern(8, 600).Bytes());
+  WriteHostFile(drive() / "TALL.BMP", BmpFixture::Pattern(8, 600).Bytes());
   const auto r = Run("idle\ntype TALL.BMP\nkey Enter\nidle\n");
   ASSERT_EQ(r.exit_code, 125) << r.message;
   for (int y : {1, 100, 223, 240, 479}) {
     for (int x = 2; x <= 9; ++x) EXPECT_EQ(Pixel(r, x, y), (x - 2 + y - 1) % 16) << x << "," << y;
   }
-  EXPECT_EQ(Pixel(r, 2, 0), 15);
+  EXPECT_EQ(Pixel(r, 2, 0), kWhite);
 }
 
-TEST_F(TelbrixRunTest, ADirectoryWithoutPicturesEndsInTheErrorReport) {
-  WriteAll(drive() / "README.TXT", "no pictures here\r\n");
-  const auto r = Run("idle\nkey Space\n");
-  EXPECT_EQ(r.exit_code, 0) << r.message;
-  EXPECT_NE(r.transcript.find("File not found in module TELBRIX"), std::string::npos) << r.transcript;
+TEST_F(TelbrixRunTest, AFolderWithoutPicturesListsNoNamesAndAsksForOne) {
+  WriteHostFile(drive() / "README.TXT", "no pictures here\r\n");
+  WriteHostFile(drive() / "PIC.IMG", BmpFixture::Pattern(100, 50).Bytes());
+  const auto asked = Run("idle\n");
+  EXPECT_EQ(asked.exit_code, 125) << asked.message;
+  EXPECT_EQ(asked.transcript, "Enter BMP >");
+  // The picture kept under another name is shown.
+  const auto r = Run("idle\ntype PIC.IMG\nkey Enter\nidle\n");
+  ASSERT_EQ(r.exit_code, 125) << r.message;
+  EXPECT_EQ(Pixel(r, 2, 50), 1);
+  EXPECT_EQ(Pixel(r, 101, 1), 3);
 }
 
 struct RefusalCase {
@@ -222,13 +206,13 @@ TEST_F(TelbrixRunTest, EachUnfitPictureIsRefusedWithItsMessage) {
     return [change](const fs::path& d) {
       BmpFixture f = BmpFixture::Pattern(8, 4);
       change(f);
-      WriteAll(d / "PIC.BMP", f.Bytes());
+      WriteHostFile(d / "PIC.BMP", f.Bytes());
     };
   };
   const RefusalCase cases[] = {
       // A missing or empty picture leaves no file of that name behind.
       {"a missing file", [](const fs::path&) {}, "File not found!", false},
-      {"an empty file", [](const fs::path& d) { WriteAll(d / "PIC.BMP", ""); }, "File not found!", false},
+      {"an empty file", [](const fs::path& d) { WriteHostFile(d / "PIC.BMP", ""); }, "File not found!", false},
       {"a wrong signature", with([](BmpFixture& f) { f.signature = "BA"; }), "Not a valid *.BMP file!"},
       {"an unsupported header size", with([](BmpFixture& f) { f.info_size = 108; }), "Not a valid *.BMP file!"},
       {"a compressed file", with([](BmpFixture& f) { f.compression = 2; }),
@@ -236,7 +220,7 @@ TEST_F(TelbrixRunTest, EachUnfitPictureIsRefusedWithItsMessage) {
       {"a width of zero", with([](BmpFixture& f) { f.width = 0; }), "Not a valid *.BMP file!"},
       {"a negative width", with([](BmpFixture& f) { f.width = -8; }), "Not a valid *.BMP file!"},
       {"a file shorter than the headers",
-       [](const fs::path& d) { WriteAll(d / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes().substr(0, 30)); },
+       [](const fs::path& d) { WriteHostFile(d / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes().substr(0, 30)); },
        "Not a valid *.BMP file!"},
       {"pixel data far beyond the file", with([](BmpFixture& f) { f.stated_pixel_offset = 0x7FFFFFF0; }),
        "Not a valid *.BMP file!"},
@@ -244,7 +228,7 @@ TEST_F(TelbrixRunTest, EachUnfitPictureIsRefusedWithItsMessage) {
   for (const RefusalCase& c : cases) {
     fs::remove_all(drive());
     fs::create_directories(drive());
-    WriteAll(drive() / "OTHER.BMP", BmpFixture::Pattern(8, 4).Bytes());
+    WriteHostFile(drive() / "OTHER.BMP", BmpFixture::Pattern(8, 4).Bytes());
     c.make(drive());
     const auto r = Run("idle\ntype PIC.BMP\nkey Enter\nidle\n");
     EXPECT_EQ(r.exit_code, 0) << c.what << ": " << r.message;
@@ -258,7 +242,7 @@ TEST_F(TelbrixRunTest, EachUnfitPictureIsRefusedWithItsMessage) {
 TEST_F(TelbrixRunTest, APaletteShortOfSixteenEntriesEndsInTheErrorReport) {
   BmpFixture picture = BmpFixture::Pattern(8, 4);
   picture.pixel_offset = 100;
-  WriteAll(drive() / "PIC.BMP", picture.Bytes());
+  WriteHostFile(drive() / "PIC.BMP", picture.Bytes());
   const auto r = Run("idle\ntype PIC.BMP\nkey Enter\nidle\nkey Space\n");
   EXPECT_EQ(r.exit_code, 0) << r.message;
   EXPECT_NE(r.transcript.find("Illegal function call in module TELBRIX"), std::string::npos) << r.transcript;
@@ -271,7 +255,7 @@ TEST_F(TelbrixRunTest, AHugeWidthOrHeightDrawsWhatTheFileHoldsAndGoesOn) {
     BmpFixture picture = BmpFixture::Pattern(8, 4);
     picture.width = width;
     picture.height = height;
-    WriteAll(drive() / "PIC.BMP", picture.Bytes());
+    WriteHostFile(drive() / "PIC.BMP", picture.Bytes());
     const auto r = Run("idle\ntype PIC.BMP\nkey Enter\nidle\n");
     EXPECT_EQ(r.exit_code, 125) << width << " x " << height << ": " << r.message;
     EXPECT_NE(r.transcript.find("Saved Filename >"), std::string::npos) << width << " x " << height;
@@ -279,7 +263,7 @@ TEST_F(TelbrixRunTest, AHugeWidthOrHeightDrawsWhatTheFileHoldsAndGoesOn) {
 }
 
 TEST_F(TelbrixRunTest, ABlankPictureNameEndsTheProgramAtOnce) {
-  WriteAll(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
+  WriteHostFile(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
   for (const char* typing : {"", "type    \n"}) {
     const auto r = Run(std::string("idle\n") + typing + "key Enter\nidle\n");
     EXPECT_EQ(r.exit_code, 0) << r.message;
@@ -289,26 +273,26 @@ TEST_F(TelbrixRunTest, ABlankPictureNameEndsTheProgramAtOnce) {
 }
 
 TEST_F(TelbrixRunTest, ANameWithACommaIsAskedForAgain) {
-  WriteAll(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
+  WriteHostFile(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
   const auto r = Run("idle\ntype PIC,BMP\nkey Enter\nidle\n");
   EXPECT_EQ(r.exit_code, 125) << r.message;
   EXPECT_NE(r.transcript.find("Redo from start"), std::string::npos) << r.transcript;
 }
 
 TEST_F(TelbrixRunTest, AClipNameReachingAboveTheDriveStaysInsideIt) {
-  WriteAll(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
+  WriteHostFile(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
   for (const char* name : {"..\\ESCAPE.DAT", "C:\\..\\..\\ESCAPE.DAT", "\\ESCAPE.DAT"}) {
     fs::remove(drive() / "ESCAPE.DAT");
     const auto r = Run(std::string("idle\ntype PIC.BMP\nkey Enter\nidle\ntype ") + name + "\nkey Enter\nidle\nkey Space\n");
     EXPECT_EQ(r.exit_code, 0) << name << ": " << r.message;
-    EXPECT_EQ(ReadAll(drive() / "ESCAPE.DAT").size(), 1007u) << name << "\n" << r.transcript;
+    EXPECT_EQ(ReadHostFile(drive() / "ESCAPE.DAT").size(), 1007u) << name << "\n" << r.transcript;
   }
   EXPECT_FALSE(fs::exists(dir / "ESCAPE.DAT"));
   EXPECT_FALSE(fs::exists(dir / "escape.dat"));
 }
 
 TEST_F(TelbrixRunTest, ABlankOrMalformedClipNameEndsInTheErrorReport) {
-  WriteAll(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
+  WriteHostFile(drive() / "PIC.BMP", BmpFixture::Pattern(8, 4).Bytes());
   const std::pair<const char*, const char*> cases[] = {
       {"", "Bad file name"},
       {"type \"\"\n", "Bad file name"},

@@ -119,7 +119,7 @@ TEST(Calculator, SixReturnsToTheDesktopAtOnce) {
   // The desktop again, in mode 13 with the cursor on the CALCULATOR icon centre.
   EXPECT_EQ(result.last_frame.width, 320);
   EXPECT_EQ(result.screen_text.find_first_not_of('\n'), std::string::npos);
-  EXPECT_EQ(PixelAt(result.last_frame, 30, 60), 10);
+  EXPECT_EQ(PixelAt(result.last_frame, 30, 60), kLightGreen);
   // SPACE there opens it again.
   const auto again = RunTrelvo(kToCalculator + Lines({"6"}) + "key Space\n");
   EXPECT_EQ(TextRow(again.screen_text, 1), "Enter your formula type.");

@@ -31,7 +31,7 @@ struct Images {
 };
 Images CursorImages() {
   platform::Machine machine(platform::MachineSettings{});
-  machine.keyboard().Push({' ', 57});
+  machine.keyboard().Push({platform::code::kSpace, platform::scan::kSpace});
   Trelvo program(machine);
   program.StartUp();
   return {program.arrow_image(), program.reticle_image()};
@@ -64,7 +64,7 @@ TEST(DesktopPicture, EverythingLiesWithinItsAreaAndTheRestStaysBlack) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       const int c = PixelAt(frame, x, y);
-      if (c == 0) continue;
+      if (c == kBlack) continue;
       ++drawn;
       EXPECT_TRUE(x >= 22 && x <= 228 && y >= 5 && y <= 137) << x << "," << y;
     }
@@ -78,45 +78,52 @@ TEST(DesktopPicture, EachIconIsAnElevenPixelGreenBoxAroundItsCentre) {
     const int cx = static_cast<int>(icon.x);
     const int cy = static_cast<int>(icon.y);
     for (int d = -5; d <= 5; ++d) {
-      EXPECT_EQ(PixelAt(frame, cx + d, cy - 5), 10) << cx << "," << cy;
-      EXPECT_EQ(PixelAt(frame, cx + d, cy + 5), 10) << cx << "," << cy;
-      EXPECT_EQ(PixelAt(frame, cx - 5, cy + d), 10) << cx << "," << cy;
-      EXPECT_EQ(PixelAt(frame, cx + 5, cy + d), 10) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx + d, cy - 5), kLightGreen) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx + d, cy + 5), kLightGreen) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx - 5, cy + d), kLightGreen) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx + 5, cy + d), kLightGreen) << cx << "," << cy;
       // Nothing touches the box from outside, and the row under it stays empty.
-      EXPECT_EQ(PixelAt(frame, cx + d, cy - 6), 0) << cx << "," << cy;
-      EXPECT_EQ(PixelAt(frame, cx + d, cy + 6), 0) << cx << "," << cy;
-      EXPECT_EQ(PixelAt(frame, cx - 6, cy + d), 0) << cx << "," << cy;
-      EXPECT_EQ(PixelAt(frame, cx + 6, cy + d), 0) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx + d, cy - 6), kBlack) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx + d, cy + 6), kBlack) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx - 6, cy + d), kBlack) << cx << "," << cy;
+      EXPECT_EQ(PixelAt(frame, cx + 6, cy + d), kBlack) << cx << "," << cy;
     }
     // The caption in magenta starts two rows below the box.
     bool caption = false;
-    for (int x = cx - 25; x <= cx + 25; ++x) caption = caption || PixelAt(frame, x, cy + 7) == 5;
+    for (int x = cx - 25; x <= cx + 25; ++x) caption = caption || PixelAt(frame, x, cy + 7) == kMagenta;
     EXPECT_TRUE(caption) << cx << "," << cy;
   }
 }
 
-TEST(DesktopPicture, CaptionsOfHelpAndPongAreDrawnStrokeForStroke) {
+struct CaptionPixels {
+  const char* caption;
+  int left;  // the first column
+  int top;   // the first row
+  std::array<const char*, 5> rows;
+};
+
+// HELP and PONG stroke for stroke; SAVER and DRAVO with a V whose arms meet at the
+// bottom row, so that they do not read SAYER and DRAYO.
+TEST(DesktopPicture, CaptionsShowTheirLettersPixelForPixel) {
   const platform::Frame frame = DesktopPicture();
-  // HELP: columns 25 to 41, rows 102 to 106.
-  const std::array<const char*, 5> help = {
-      "X.X.XXXX.X....XXX",
-      "X.X.X....X....X.X",
-      "XXX.XXXX.X....XXX",
-      "X.X.X....X....X..",
-      "X.X.XXXX.XXXX.X..",
+  const CaptionPixels captions[] = {
+      {"HELP", 25, 102, {"X.X.XXXX.X....XXX", "X.X.X....X....X.X", "XXX.XXXX.X....XXX", "X.X.X....X....X..",
+                         "X.X.XXXX.XXXX.X.."}},
+      {"PONG", 88, 72, {"XXX.XXX.X..X.XXXX", "X.X.X.X.XX.X.X...", "XXX.X.X.X.XX.X.XX", "X...X.X.X.XX.X..X",
+                        "X...XXX.X..X.XXXX"}},
+      {"SAVER", 147, 108, {"XXX.XXXX.X.X.XXX.XXX", "X...X..X.X.X.X...X.X", "XXX.XXXX.X.X.XXX.XXX",
+                           "..X.X..X.X.X.X...XX.", "XXX.X..X..X..XXX.X.X"}},
+      {"DRAVO", 146, 132, {"XX..XXX.XXX.X.X.XXX", "X.X.X.X.X.X.X.X.X.X", "X.X.XXX.XXX.X.X.X.X",
+                           "X.X.XX..X.X.X.X.X.X", "XX..X.X.X.X..X..XXX"}},
   };
-  // PONG: columns 88 to 104, rows 72 to 76.
-  const std::array<const char*, 5> pong = {
-      "XXX.XXX.X..X.XXXX",
-      "X.X.X.X.XX.X.X...",
-      "XXX.X.X.X.XX.X.XX",
-      "X...X.X.X.XX.X..X",
-      "X...XXX.X..X.XXXX",
-  };
-  for (int row = 0; row < 5; ++row) {
-    for (int column = 0; column < 17; ++column) {
-      EXPECT_EQ(PixelAt(frame, 25 + column, 102 + row), help[row][column] == 'X' ? 5 : 0) << "HELP " << column << "," << row;
-      EXPECT_EQ(PixelAt(frame, 88 + column, 72 + row), pong[row][column] == 'X' ? 5 : 0) << "PONG " << column << "," << row;
+  for (const CaptionPixels& c : captions) {
+    for (int row = 0; row < 5; ++row) {
+      const std::string_view pixels = c.rows[static_cast<size_t>(row)];
+      for (int column = 0; column < static_cast<int>(pixels.size()); ++column) {
+        EXPECT_EQ(PixelAt(frame, c.left + column, c.top + row),
+                  pixels[static_cast<size_t>(column)] == 'X' ? kMagenta : kBlack)
+            << c.caption << " " << column << "," << row;
+      }
     }
   }
 }
@@ -131,22 +138,54 @@ struct Probe {
 TEST(DesktopPicture, HeadingLogoAndIconPicturesShowTheirColoursWhereTheyAreDrawn) {
   const platform::Frame frame = DesktopPicture();
   const std::vector<Probe> probes = {
-      {"heading M stem", 116, 41, 10},      {"heading M middle", 120, 42, 10},   {"heading I", 135, 41, 10},
-      {"heading E bar", 162, 41, 10},       {"heading U floor", 177, 44, 10},    {"underline left end", 112, 47, 9},
-      {"underline middle", 147, 47, 9},     {"underline right end", 182, 47, 9}, {"logo top left", 125, 15, 38},
-      {"logo crossing", 145, 25, 38},       {"logo bottom right", 165, 35, 38},  {"GUESS bar", 212, 63, 15},
-      {"GUESS dash", 214, 61, 15},          {"GUESS 2", 216, 64, 15},            {"GUESS 9", 211, 67, 15},
-      {"GUESS 7", 219, 64, 15},             {"GUESS marks", 217, 69, 15},        {"GUESS mark", 219, 68, 15},
-      {"calculator outline", 38, 61, 12},   {"calculator outline", 32, 69, 12},  {"calculator display", 35, 63, 0},
-      {"calculator key", 37, 68, 0},        {"calculator key", 35, 66, 0},       {"calculator body", 35, 67, 4},
-      {"question mark top", 36, 92, 14},    {"question mark side", 38, 94, 14},  {"question mark hook", 36, 95, 14},
-      {"question mark dot", 35, 98, 14},    {"question mark gap", 35, 97, 0},    {"PONG left paddle", 92, 64, 15},
-      {"PONG right paddle", 98, 67, 15},    {"PONG ball", 95, 63, 15},           {"PONG centre", 95, 65, 0},
-      {"CURSOR arrow tip", 93, 93, 15},     {"CURSOR arrow back", 93, 96, 15},   {"CURSOR arrow point", 97, 95, 15},
-      {"CURSOR arrow tail", 97, 98, 15},    {"globe sea top", 94, 122, 1},       {"globe sea left", 92, 124, 1},
-      {"globe sea right", 98, 125, 1},      {"globe sea bottom", 94, 127, 1},    {"globe land", 95, 123, 2},
-      {"globe land", 94, 125, 2},           {"globe land bottom", 96, 127, 2},   {"ABOUT X", 152, 62, 38},
-      {"ABOUT X", 154, 64, 38},             {"ABOUT X", 157, 62, 38},            {"ABOUT X", 156, 67, 38},
+      {"heading M stem", 116, 41, kLightGreen},
+      {"heading M middle", 120, 42, kLightGreen},
+      {"heading I", 135, 41, kLightGreen},
+      {"heading E bar", 162, 41, kLightGreen},
+      {"heading U floor", 177, 44, kLightGreen},
+      {"underline left end", 112, 47, kLightBlue},
+      {"underline middle", 147, 47, kLightBlue},
+      {"underline right end", 182, 47, kLightBlue},
+      {"logo top left", 125, 15, 38},
+      {"logo crossing", 145, 25, 38},
+      {"logo bottom right", 165, 35, 38},
+      {"GUESS bar", 212, 63, kWhite},
+      {"GUESS dash", 214, 61, kWhite},
+      {"GUESS 2", 216, 64, kWhite},
+      {"GUESS 9", 211, 67, kWhite},
+      {"GUESS 7", 219, 64, kWhite},
+      {"GUESS marks", 217, 69, kWhite},
+      {"GUESS mark", 219, 68, kWhite},
+      {"calculator outline", 38, 61, kLightRed},
+      {"calculator outline", 32, 69, kLightRed},
+      {"calculator display", 35, 63, kBlack},
+      {"calculator key", 37, 68, kBlack},
+      {"calculator key", 35, 66, kBlack},
+      {"calculator body", 35, 67, kRed},
+      {"question mark top", 36, 92, kYellow},
+      {"question mark side", 38, 94, kYellow},
+      {"question mark hook", 36, 95, kYellow},
+      {"question mark dot", 35, 98, kYellow},
+      {"question mark gap", 35, 97, kBlack},
+      {"PONG left paddle", 92, 64, kWhite},
+      {"PONG right paddle", 98, 67, kWhite},
+      {"PONG ball", 95, 63, kWhite},
+      {"PONG centre", 95, 65, kBlack},
+      {"CURSOR arrow tip", 93, 93, kWhite},
+      {"CURSOR arrow back", 93, 96, kWhite},
+      {"CURSOR arrow point", 97, 95, kWhite},
+      {"CURSOR arrow tail", 97, 98, kWhite},
+      {"globe sea top", 94, 122, kBlue},
+      {"globe sea left", 92, 124, kBlue},
+      {"globe sea right", 98, 125, kBlue},
+      {"globe sea bottom", 94, 127, kBlue},
+      {"globe land", 95, 123, kGreen},
+      {"globe land", 94, 125, kGreen},
+      {"globe land bottom", 96, 127, kGreen},
+      {"ABOUT X", 152, 62, 38},
+      {"ABOUT X", 154, 64, 38},
+      {"ABOUT X", 157, 62, 38},
+      {"ABOUT X", 156, 67, 38},
   };
   for (const Probe& p : probes) EXPECT_EQ(PixelAt(frame, p.x, p.y), p.colour) << p.what << " " << p.x << "," << p.y;
 
@@ -161,7 +200,7 @@ TEST(DesktopPicture, HeadingLogoAndIconPicturesShowTheirColoursWhereTheyAreDrawn
       if (y > 99 && y < 121) continue;
       const bool listed = std::find(stars.begin(), stars.end(), std::array<int, 2>{x, y}) != stars.end() ||
                           std::find(steps.begin(), steps.end(), std::array<int, 2>{x, y}) != steps.end();
-      EXPECT_EQ(PixelAt(frame, x, y), listed ? 15 : 0) << x << "," << y;
+      EXPECT_EQ(PixelAt(frame, x, y), listed ? kWhite : kBlack) << x << "," << y;
     }
   }
 }
@@ -190,7 +229,7 @@ TEST(DesktopPicture, EachCaptionSpansItsColumnsAndRowsInMagenta) {
     // The caption's band: its rows, and the columns between the neighbouring icons.
     for (int y = c.top_row - 1; y <= c.bottom_row + 1; ++y) {
       for (int x = c.first_column - 3; x <= c.last_column + 3; ++x) {
-        if (PixelAt(frame, x, y) != 5) continue;
+        if (PixelAt(frame, x, y) != kMagenta) continue;
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -203,13 +242,13 @@ TEST(DesktopPicture, EachCaptionSpansItsColumnsAndRowsInMagenta) {
     EXPECT_EQ(bottom, c.bottom_row) << c.caption;
   }
   // The tail of the Q alone reaches the row under the other letters.
-  for (int x = 22; x <= 50; ++x) EXPECT_EQ(PixelAt(frame, x, 137), x == 32 ? 5 : 0) << x;
+  for (int x = 22; x <= 50; ++x) EXPECT_EQ(PixelAt(frame, x, 137), x == 32 ? kMagenta : kBlack) << x;
   // The shell's name is centred under its box.
   int left = 320;
   int right = -1;
   for (int y = 132; y <= 136; ++y) {
     for (int x = 140; x <= 170; ++x) {
-      if (PixelAt(frame, x, y) != 5) continue;
+      if (PixelAt(frame, x, y) != kMagenta) continue;
       left = std::min(left, x);
       right = std::max(right, x);
     }
@@ -263,23 +302,24 @@ TEST(DesktopPicture, CalculatorAndDoorFillsStayInsideTheirOutlines) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
       const int c = PixelAt(frame, x, y);
-      if (c == 4) {
+      if (c == kRed) {
         EXPECT_TRUE(x >= 33 && x <= 37 && y >= 62 && y <= 68) << x << "," << y;
       }
-      if (c == 6) {
+      if (c == kBrown) {
         EXPECT_TRUE(x >= 32 && x <= 37 && y >= 122 && y <= 129) << x << "," << y;
       }
     }
   }
   // The door is solid brown but for its yellow knob.
   for (int y = 122; y <= 129; ++y) {
-    for (int x = 32; x <= 37; ++x) EXPECT_EQ(PixelAt(frame, x, y), (x == 36 && y == 125) ? 14 : 6) << x << "," << y;
+    for (int x = 32; x <= 37; ++x)
+      EXPECT_EQ(PixelAt(frame, x, y), (x == 36 && y == 125) ? kYellow : kBrown) << x << "," << y;
   }
   // The calculator body is red inside its light-red outline, with a black display.
-  EXPECT_EQ(PixelAt(frame, 32, 61), 12);
-  EXPECT_EQ(PixelAt(frame, 35, 62), 4);
-  EXPECT_EQ(PixelAt(frame, 35, 63), 0);
-  EXPECT_EQ(PixelAt(frame, 37, 64), 4);
+  EXPECT_EQ(PixelAt(frame, 32, 61), kLightRed);
+  EXPECT_EQ(PixelAt(frame, 35, 62), kRed);
+  EXPECT_EQ(PixelAt(frame, 35, 63), kBlack);
+  EXPECT_EQ(PixelAt(frame, 37, 64), kRed);
 }
 
 TEST(DesktopCursor, ImagesAreElevenPixelBlocksWithTheirHotSpots) {
@@ -289,21 +329,21 @@ TEST(DesktopCursor, ImagesAreElevenPixelBlocksWithTheirHotSpots) {
     EXPECT_EQ((*image)[0] | ((*image)[1] << 8), 88);
     EXPECT_EQ((*image)[2] | ((*image)[3] << 8), 11);
   }
-  EXPECT_EQ(ImagePixel(images.arrow, 0, 0), 15);    // the tip
-  EXPECT_EQ(ImagePixel(images.arrow, 5, 10), 15);   // the tail's end
-  EXPECT_EQ(ImagePixel(images.arrow, 1, 3), 15);    // the filled head
-  EXPECT_EQ(ImagePixel(images.arrow, 10, 0), 0);
-  EXPECT_EQ(ImagePixel(images.reticle, 5, 5), 15);  // the centre
+  EXPECT_EQ(ImagePixel(images.arrow, 0, 0), kWhite);   // the tip
+  EXPECT_EQ(ImagePixel(images.arrow, 5, 10), kWhite);  // the tail's end
+  EXPECT_EQ(ImagePixel(images.arrow, 1, 3), kWhite);   // the filled head
+  EXPECT_EQ(ImagePixel(images.arrow, 10, 0), kBlack);
+  EXPECT_EQ(ImagePixel(images.reticle, 5, 5), kWhite);  // the centre
   for (auto [x, y] : std::array<std::array<int, 2>, 4>{{{0, 5}, {10, 5}, {5, 0}, {5, 10}}}) {
-    EXPECT_EQ(ImagePixel(images.reticle, x, y), 15) << x << "," << y;
+    EXPECT_EQ(ImagePixel(images.reticle, x, y), kWhite) << x << "," << y;
   }
   // The ring spans 11 pixels across but only 9 down (rows 1 to 9 beside the ticks).
   for (int x = 0; x < 11; ++x) {
     if (x == 5) continue;
-    EXPECT_EQ(ImagePixel(images.reticle, x, 0), 0) << x;
-    EXPECT_EQ(ImagePixel(images.reticle, x, 10), 0) << x;
+    EXPECT_EQ(ImagePixel(images.reticle, x, 0), kBlack) << x;
+    EXPECT_EQ(ImagePixel(images.reticle, x, 10), kBlack) << x;
   }
-  EXPECT_EQ(ImagePixel(images.reticle, 0, 0), 0);
+  EXPECT_EQ(ImagePixel(images.reticle, 0, 0), kBlack);
 }
 
 TEST(DesktopCursor, ArrowAtTheStartLiesOverThePicture) {
@@ -317,11 +357,11 @@ TEST(DesktopCursor, ArrowCrossingAGreenBoxShowsMagentaAndTheBoxComesBackWhenItMo
   // The tip on the CURSOR icon's top-left corner (90,90).
   const std::string to_corner = MoveKeys(kStartX, kStartY, 90, 90);
   const platform::Frame on = DesktopAfter(to_corner);
-  EXPECT_EQ(PixelAt(on, 90, 90), 5);  // white 15 XOR green 10
+  EXPECT_EQ(PixelAt(on, 90, 90), kMagenta);  // white 15 XOR green 10
   EXPECT_EQ(on.pixels, WithXor(DesktopPicture(), images.arrow, 90, 90).pixels);
 
   const platform::Frame moved = DesktopAfter(to_corner + "key Right\n");
-  EXPECT_EQ(PixelAt(moved, 90, 90), 10);
+  EXPECT_EQ(PixelAt(moved, 90, 90), kLightGreen);
   EXPECT_EQ(moved.pixels, WithXor(DesktopPicture(), images.arrow, 95, 90).pixels);
 }
 

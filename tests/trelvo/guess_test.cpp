@@ -46,7 +46,7 @@ TEST(Guess, ShowsItsTitleInLightBlueOnTheLargeTextScreen) {
   // The G of "Guess!" in colour 9.
   bool light_blue = false;
   for (int x = 0; x < 8; ++x) {
-    for (int y = 0; y < 16; ++y) light_blue = light_blue || PixelAt(result.last_frame, x, y) == 9;
+    for (int y = 0; y < 16; ++y) light_blue = light_blue || PixelAt(result.last_frame, x, y) == kLightBlue;
   }
   EXPECT_TRUE(light_blue);
 }

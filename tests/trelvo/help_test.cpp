@@ -20,17 +20,6 @@ const std::string kMenu =
     "5)  Help on Main Menu\n6)  Help on About\n7)  Help on Selecting a Cursor\n8)  Help on Free Net (hee hee)\n"
     "9)  Help on Guess\n10)  Exit Help\n";
 
-// The colours of the lit pixels of the first text row, `cell_height` pixels tall.
-std::set<int> RowColours(const platform::Frame& frame, int cell_height) {
-  std::set<int> colours;
-  for (int y = 0; y < cell_height; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != 0) colours.insert(PixelAt(frame, x, y));
-    }
-  }
-  return colours;
-}
-
 std::string Line(const std::string& text) { return (text.empty() ? "" : "type " + text + "\n") + "key Enter\n"; }
 
 struct TopicCase {
@@ -89,7 +78,7 @@ TEST(Help, OtherLinesPrintNothingAndTheMenuComesBackAfterAKey) {
 
 TEST(Help, TheMenuIsYellow) {
   const auto result = RunTrelvo(kToHelp);
-  EXPECT_EQ(RowColours(result.last_frame, 16), std::set<int>{14});
+  EXPECT_EQ(LitColoursOfTextRow(result.last_frame, 1, 16), std::set<int>{kYellow});
 }
 
 TEST(Help, TenWithBlanksAroundItReturnsToTheDesktop) {
@@ -105,7 +94,7 @@ TEST(Help, AfterItsExitSpaceAwayFromTheIconsBringsItBackAfterAKey) {
   const auto waiting = RunTrelvo(exited);
   ASSERT_EQ(waiting.exit_code, kScriptUsedUp) << waiting.message;
   EXPECT_EQ(waiting.last_frame.width, 320);
-  EXPECT_EQ(PixelAt(waiting.last_frame, 30, 90), 10);  // the HELP icon's box
+  EXPECT_EQ(PixelAt(waiting.last_frame, 30, 90), kLightGreen);  // the HELP icon's box
   EXPECT_EQ(waiting.screen_text.find_first_not_of('\n'), std::string::npos);
 
   // Then the menu in yellow in mode 13's 40 columns; long topic lines wrap.
@@ -115,7 +104,7 @@ TEST(Help, AfterItsExitSpaceAwayFromTheIconsBringsItBackAfterAKey) {
   EXPECT_EQ(TextRow(resumed.screen_text, 1), "Help Screen - Main Menu");
   EXPECT_EQ(TextRow(resumed.screen_text, 14), "In the main menu, there are green boxes,");
   EXPECT_EQ(TextRow(resumed.screen_text, 15), " called 'icons'");
-  EXPECT_EQ(RowColours(resumed.last_frame, 8), std::set<int>{14});
+  EXPECT_EQ(LitColoursOfTextRow(resumed.last_frame, 1, 8), std::set<int>{kYellow});
 
   // Leaving again through "10" brings the desktop back; QUIT still ends the program.
   const auto quit = RunTrelvo(exited + "key x\n" + Line("10") + MoveKeys(40, 95, 35, 125) + "key Space\n");

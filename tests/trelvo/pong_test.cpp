@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bursts.h"
 #include "tests/trelvo/trelvo_run.h"
 
 namespace trelvo::testing {
@@ -37,7 +38,7 @@ class PongHost : public platform::HostLink {
   void OnRetrace() override {
     platform::Screen& s = machine_.screen();
     // Only a court on the screen (its centre line) is watched.
-    if (s.mode() != 13 || s.Point(160, 100) != 15 || s.CellChar(1, 1) == 'S') return;
+    if (s.mode() != 13 || s.Point(160, 100) != kWhite || s.CellChar(1, 1) == 'S') return;
     const std::optional<BallSeen> ball = FindBall();
     if (!ball) return;
     if (seen_.empty() || seen_.back().x != ball->x || seen_.back().y != ball->y) seen_.push_back(*ball);
@@ -68,8 +69,9 @@ class PongHost : public platform::HostLink {
     const platform::Screen& s = machine_.screen();
     for (int y = 0; y <= 190; y += 10) {
       for (int x = 10; x <= 300; x += 10) {
-        const bool lit = s.Point(x + 2, y + 2) == 15 && s.Point(x + 8, y + 2) == 15 && s.Point(x + 5, y + 5) == 15 &&
-                         s.Point(x + 2, y + 8) == 15 && s.Point(x + 8, y + 8) == 15;
+        const bool lit = s.Point(x + 2, y + 2) == kWhite && s.Point(x + 8, y + 2) == kWhite &&
+                         s.Point(x + 5, y + 5) == kWhite && s.Point(x + 2, y + 8) == kWhite &&
+                         s.Point(x + 8, y + 8) == kWhite;
         if (lit) return BallSeen{machine_.clock().now_us(), x, y};
       }
     }
@@ -79,7 +81,7 @@ class PongHost : public platform::HostLink {
   // The top row of the player's paddle (column 5 below the court's top line).
   int PaddleTop() const {
     for (int y = 1; y < 199; ++y) {
-      if (machine_.screen().Point(5, y) == 15) return y;
+      if (machine_.screen().Point(5, y) == kWhite) return y;
     }
     return 0;
   }
@@ -197,56 +199,29 @@ TEST(Pong, WithoutKeysTheTitleAndServeWaitTheirFullTime) {
   EXPECT_LT(run.seen.front().at_us, 7'000'000u + 2 * static_cast<uint64_t>(kToneUnitUs));
 }
 
-// Runs of sound in the captured audio: their first sample and length.
-struct Burst {
-  size_t start = 0;
-  size_t length = 0;
-  int sign_changes = 0;
-};
-
-std::vector<Burst> Bursts(const std::vector<int16_t>& audio) {
-  std::vector<Burst> bursts;
-  size_t i = 0;
-  while (i < audio.size()) {
-    if (audio[i] == 0) {
-      ++i;
-      continue;
-    }
-    Burst b;
-    b.start = i;
-    int16_t last = audio[i];
-    while (i < audio.size() && audio[i] != 0) {
-      if ((audio[i] > 0) != (last > 0)) ++b.sign_changes;
-      last = audio[i];
-      ++i;
-    }
-    b.length = i - b.start;
-    bursts.push_back(b);
-  }
-  return bursts;
-}
+using test_support::Burst;
 
 TEST(Pong, BouncesSoundThreeHundredHertzForOneUnitOnTheFrameGrid) {
   // One game, then back on the desktop to QUIT.
   const auto result = RunTrelvo(MoveKeys(kStartX, kStartY, 95, 65) + "key Space\nwait 200\nkey x\n" +
                                 MoveKeys(95, 65, 35, 125) + "key Space\n");
   ASSERT_EQ(result.exit_code, 0) << result.message;
-  const std::vector<Burst> bursts = Bursts(result.audio);
+  const std::vector<Burst> bursts = test_support::FindBursts(result.audio);
   ASSERT_GT(bursts.size(), 10u);
   const double unit_samples = kToneUnitS * platform::Mixer::kRateHz;
-  size_t rally_start = bursts.front().start;
+  size_t rally_start = bursts.front().first;
   for (size_t i = 0; i < bursts.size(); ++i) {
     const Burst& b = bursts[i];
-    const double units = std::round(static_cast<double>(b.length) / unit_samples);
+    const double units = std::round(static_cast<double>(b.length()) / unit_samples);
     // One unit a bounce; two when the ball turns twice in a corner.
     EXPECT_GE(units, 1) << i;
     EXPECT_LE(units, 2) << i;
-    EXPECT_LE(std::fabs(static_cast<double>(b.length) - units * unit_samples), 2.0) << i;
+    EXPECT_LE(std::fabs(static_cast<double>(b.length()) - units * unit_samples), 2.0) << i;
     // 300 Hz: two sign changes a period.
     EXPECT_NEAR(b.sign_changes, 2 * 300 * units * kToneUnitS, 2) << i;
     // Within a rally every tone starts a whole number of units after the first.
-    if (i > 0 && b.start - bursts[i - 1].start > 4 * platform::Mixer::kRateHz) rally_start = b.start;
-    const double since = static_cast<double>(b.start - rally_start) / unit_samples;
+    if (i > 0 && b.first - bursts[i - 1].first > 4 * platform::Mixer::kRateHz) rally_start = b.first;
+    const double since = static_cast<double>(b.first - rally_start) / unit_samples;
     EXPECT_LE(std::fabs(since - std::round(since)) * unit_samples, 2.0) << i;
   }
 }

@@ -17,15 +17,7 @@ const std::string kToFreeNet = MoveKeys(kStartX, kStartY, 95, 125) + "key Space\
 const std::string kToCursorMenu = MoveKeys(kStartX, kStartY, 95, 95) + "key Space\n";
 
 // The colours of the lit pixels of a text row (rows of 8 pixels in mode 13).
-std::set<int> TextColours(const platform::Frame& frame, int row) {
-  std::set<int> colours;
-  for (int y = (row - 1) * 8; y < row * 8; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != 0) colours.insert(PixelAt(frame, x, y));
-    }
-  }
-  return colours;
-}
+std::set<int> TextColours(const platform::Frame& frame, int row) { return LitColoursOfTextRow(frame, row, 8); }
 
 TEST(AboutScreen, ShowsItsLinesInYellowAndWhiteUntilAKey) {
   const auto result = RunTrelvo(kToAbout);
@@ -39,8 +31,8 @@ TEST(AboutScreen, ShowsItsLinesInYellowAndWhiteUntilAKey) {
   EXPECT_EQ(TextRow(result.screen_text, 7), "versatile, because it has its");
   EXPECT_EQ(TextRow(result.screen_text, 8), "own OS, games, and utilities.");
   EXPECT_EQ(TextRow(result.screen_text, 9), "Enjoy!");
-  EXPECT_EQ(TextColours(result.last_frame, 1), std::set<int>{14});
-  EXPECT_EQ(TextColours(result.last_frame, 3), std::set<int>{15});
+  EXPECT_EQ(TextColours(result.last_frame, 1), std::set<int>{kYellow});
+  EXPECT_EQ(TextColours(result.last_frame, 3), std::set<int>{kWhite});
 }
 
 TEST(AboutScreen, TwoQuickSpacesOpenAndCloseIt) {
@@ -56,15 +48,15 @@ TEST(FreeNetScreen, TheFirstKeyOnlyTurnsThePage) {
   ASSERT_EQ(first.exit_code, kScriptUsedUp) << first.message;
   EXPECT_EQ(TextRow(first.screen_text, 1), "Free Internet Connect -");
   EXPECT_EQ(TextRow(first.screen_text, 2), "Press a key to commence.");
-  EXPECT_EQ(TextColours(first.last_frame, 1), std::set<int>{9});
-  EXPECT_EQ(TextColours(first.last_frame, 2), std::set<int>{13});
+  EXPECT_EQ(TextColours(first.last_frame, 1), std::set<int>{kLightBlue});
+  EXPECT_EQ(TextColours(first.last_frame, 2), std::set<int>{kLightMagenta});
 
   const auto second = RunTrelvo(kToFreeNet + "key a\n");
   ASSERT_EQ(second.exit_code, kScriptUsedUp) << second.message;
   EXPECT_EQ(TextRow(second.screen_text, 1), "Pssh, like you'd really get");
   EXPECT_EQ(TextRow(second.screen_text, 2), "the Internet for free using");
   EXPECT_EQ(TextRow(second.screen_text, 3), "this program!");
-  EXPECT_EQ(TextColours(second.last_frame, 3), std::set<int>{10});
+  EXPECT_EQ(TextColours(second.last_frame, 3), std::set<int>{kLightGreen});
 }
 
 TEST(CursorMenu, ShowsItsLinesAndBothCursors) {
@@ -74,9 +66,9 @@ TEST(CursorMenu, ShowsItsLinesAndBothCursors) {
                                           "To select the left cursor,", "press 1.  For the one on the",
                                           "right, press 2."};
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(TextRow(result.screen_text, static_cast<int>(i) + 1), lines[i]);
-  EXPECT_EQ(PixelAt(result.last_frame, 100, 120), 15);  // the arrow's tip
-  EXPECT_EQ(PixelAt(result.last_frame, 225, 125), 15);  // the reticle's centre
-  EXPECT_EQ(PixelAt(result.last_frame, 220, 120), 0);
+  EXPECT_EQ(PixelAt(result.last_frame, 100, 120), kWhite);  // the arrow's tip
+  EXPECT_EQ(PixelAt(result.last_frame, 225, 125), kWhite);  // the reticle's centre
+  EXPECT_EQ(PixelAt(result.last_frame, 220, 120), kBlack);
 }
 
 TEST(CursorMenu, KeysOtherThanOneAndTwoAreIgnored) {
@@ -103,7 +95,7 @@ TEST(CursorMenu, OneKeepsTheArrow) {
   // The arrow's tip on (95,95) and its tail reaching (100,105), across the caption's
   // magenta S.
   EXPECT_EQ(PixelAt(result.last_frame, 100, 105), 5 ^ 15);
-  EXPECT_EQ(PixelAt(result.last_frame, 90, 95), 10);
+  EXPECT_EQ(PixelAt(result.last_frame, 90, 95), kLightGreen);
 }
 
 struct EdgeCase {
@@ -122,11 +114,11 @@ TEST(CursorMenu, ReticleStopsShortOfTheLeftAndTopEdges) {
     ASSERT_EQ(result.exit_code, kScriptUsedUp) << c.name << ": " << result.message;
     const platform::Frame& f = result.last_frame;
     if (std::string(c.key) == "Left") {
-      EXPECT_EQ(PixelAt(f, 0, 95), 15) << c.name;  // the left tick at the screen's edge
-      EXPECT_EQ(PixelAt(f, 5, 95), 15) << c.name;  // the centre
+      EXPECT_EQ(PixelAt(f, 0, 95), kWhite) << c.name;  // the left tick at the screen's edge
+      EXPECT_EQ(PixelAt(f, 5, 95), kWhite) << c.name;  // the centre
     } else {
-      EXPECT_EQ(PixelAt(f, 95, 0), 15) << c.name;
-      EXPECT_EQ(PixelAt(f, 95, 5), 15) << c.name;
+      EXPECT_EQ(PixelAt(f, 95, 0), kWhite) << c.name;
+      EXPECT_EQ(PixelAt(f, 95, 5), kWhite) << c.name;
     }
   }
 }
@@ -147,35 +139,37 @@ struct ColourCase {
 
 TEST(CursorMenu, PrintsInTheTextColourThatTheScreenBeforeLeft) {
   const std::vector<ColourCase> cases = {
-      {"nothing", "", 15},
-      {"the about screen", kToAbout + "key x\n" + MoveKeys(155, 65, kStartX, kStartY), 15},
-      {"the Free Net screen", kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, kStartX, kStartY), 10},
-      {"Free Net, then about", kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 155, 65) + "key Space\nkey x\n" +
-                                   MoveKeys(155, 65, kStartX, kStartY),
-       15},
-      {"the cursor menu after Free Net", kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 95, 95) + "key Space\nkey 1\n" +
-                                             MoveKeys(95, 95, kStartX, kStartY),
-       10},
+      {"nothing", "", kWhite},
+      {"the about screen", kToAbout + "key x\n" + MoveKeys(155, 65, kStartX, kStartY), kWhite},
+      {"the Free Net screen", kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, kStartX, kStartY), kLightGreen},
+      {"Free Net, then about",
+       kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 155, 65) + "key Space\nkey x\n" +
+           MoveKeys(155, 65, kStartX, kStartY),
+       kWhite},
+      {"the cursor menu after Free Net",
+       kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 95, 95) + "key Space\nkey 1\n" +
+           MoveKeys(95, 95, kStartX, kStartY),
+       kLightGreen},
       {"the help brought back from the desktop",
        MoveKeys(kStartX, kStartY, 35, 95) + "key Space\ntype 10\nkey Enter\nkey Right\nkey Space\nkey x\n" +
            "type 10\nkey Enter\n" + MoveKeys(40, 95, kStartX, kStartY),
-       14},
+       kYellow},
       {"pong", MoveKeys(kStartX, kStartY, 95, 65) + "key Space\nwait 200\nkey x\n" + MoveKeys(95, 65, kStartX, kStartY),
-       15},
+       kWhite},
       {"Free Net, then the calculator",
        kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 35, 65) + "key Space\ntype 6\nkey Enter\n" +
            MoveKeys(35, 65, kStartX, kStartY),
-       15},
+       kWhite},
       {"Free Net, then guess the number",
        kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 215, 65) + "key Space\n" +
            "type 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\n"
            "type 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\nkey x\n" +
            MoveKeys(215, 65, kStartX, kStartY),
-       15},
+       kWhite},
       {"Free Net, then the star field",
        kToFreeNet + "key x\nkey x\n" + MoveKeys(95, 125, 155, 95) + "key Space\ntype 3\nkey Enter\nkey x\n" +
            MoveKeys(155, 95, kStartX, kStartY),
-       10},
+       kLightGreen},
   };
   for (const ColourCase& c : cases) {
     const auto result = RunTrelvo(c.script + kToCursorMenu);

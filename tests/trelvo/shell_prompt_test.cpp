@@ -24,41 +24,22 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // The colours of the lit pixels of a text row of mode 12 (16 pixels tall).
-std::set<int> RowColours(const platform::Frame& frame, int row) {
-  std::set<int> colours;
-  for (int y = (row - 1) * 16; y < row * 16; ++y) {
-    for (int x = 0; x < frame.width; ++x) {
-      if (PixelAt(frame, x, y) != 0) colours.insert(PixelAt(frame, x, y));
-    }
-  }
-  return colours;
-}
+std::set<int> RowColours(const platform::Frame& frame, int row) { return LitColoursOfTextRow(frame, row, 16); }
 
 // A drive of its own for each test, with the files the test puts there.
 class ShellPrompt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    drive_ = std::filesystem::path(::testing::TempDir()) / (std::string("trelvo_") + info->name());
-    std::filesystem::remove_all(drive_);
-    std::filesystem::create_directories(drive_);
-  }
-  void TearDown() override { std::filesystem::remove_all(drive_); }
-
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(drive_ / name, std::ios::binary);
-    out << bytes;
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(drive_ / name); }
+  void Write(const std::string& name, const std::string& bytes) { drive_.WriteFile(name, bytes); }
+  bool Exists(const std::string& name) const { return drive_.Exists(name); }
 
   platform::host::RunResult Run(const std::string& script, std::vector<std::string> environment = {}) {
     RunSettings settings;
-    settings.drive = drive_.string();
+    settings.drive = drive_.path().string();
     settings.environment = std::move(environment);
     return RunTrelvo(script, settings);
   }
 
-  std::filesystem::path drive_;
+  test_support::TempFolder drive_{"trelvo_prompt"};
 };
 
 struct BuiltInCase {
@@ -72,8 +53,8 @@ TEST_F(ShellPrompt, StartsWithItsTitleInWhiteAndTheDrivePromptInGrey) {
   EXPECT_EQ(result.transcript, kTitle + "C:\\>");
   EXPECT_EQ(result.last_frame.width, 640);
   EXPECT_EQ(result.last_frame.height, 480);
-  EXPECT_EQ(RowColours(result.last_frame, 1), std::set<int>{15});
-  EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{7});
+  EXPECT_EQ(RowColours(result.last_frame, 1), std::set<int>{kWhite});
+  EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{kLightGrey});
 }
 
 TEST_F(ShellPrompt, BuiltInCommandsAnswerThemselves) {
@@ -111,11 +92,11 @@ TEST_F(ShellPrompt, TheDriveLetterIsOnlyThePromptsText) {
 }
 
 TEST_F(ShellPrompt, EachColourCommandColoursThePromptsAndEchoThatFollow) {
-  for (int colour = 1; colour <= 15; ++colour) {
+  for (int colour = kBlue; colour <= kWhite; ++colour) {
     const std::string line = "color " + std::to_string(colour);
     const auto result = Run(kToPrompt + Lines({line}) + "type x\n");
     ASSERT_EQ(result.exit_code, kScriptUsedUp) << line;
-    EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{7}) << line;  // typed before the change
+    EXPECT_EQ(RowColours(result.last_frame, 3), std::set<int>{kLightGrey}) << line;  // typed before the change
     EXPECT_EQ(RowColours(result.last_frame, 4), std::set<int>{colour}) << line;
   }
 }
@@ -133,10 +114,10 @@ TEST_F(ShellPrompt, QuitReturnsToTheDesktopAndTheNextVisitStartsAfresh) {
   const auto back = Run(kToPrompt + Lines({"a:", "color 14", "quit"}));
   ASSERT_EQ(back.exit_code, kScriptUsedUp) << back.message;
   EXPECT_EQ(back.last_frame.width, 320);
-  EXPECT_EQ(PixelAt(back.last_frame, 150, 120), 10);  // the prompt icon's box
+  EXPECT_EQ(PixelAt(back.last_frame, 150, 120), kLightGreen);  // the prompt icon's box
   const auto again = Run(kToPrompt + Lines({"a:", "color 14", "quit"}) + "key Space\n");
   EXPECT_TRUE(again.transcript.ends_with("A:\\>quit\n" + kTitle + "C:\\>")) << again.transcript;
-  EXPECT_EQ(RowColours(again.last_frame, 3), std::set<int>{7});
+  EXPECT_EQ(RowColours(again.last_frame, 3), std::set<int>{kLightGrey});
 }
 
 TEST_F(ShellPrompt, DelOfAFileRemovesItFromTheDrive) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,16 @@ namespace {
 const std::string kToStarField = MoveKeys(kStartX, kStartY, 155, 95) + "key Space\n";
 
 using StarTable = std::array<Star, 200>;
+
+// A star's move as the rules state it: a step by its speeds, which then grow by a fifth.
+void Fly(Star& s) {
+  s.x = s.x + s.dx;
+  s.y = s.y + s.dy;
+  s.dy = s.dy + s.dy / 5.0f;
+  s.dx = s.dx + s.dx / 5.0f;
+}
+
+bool OffScreen(const Star& s) { return s.x < 0 || s.x > 319 || s.y < 0 || s.y > 200; }
 
 // The star field as its rules state it, frame by frame, for comparison with the program.
 class StarModel {
@@ -35,19 +47,15 @@ class StarModel {
 
  private:
   void Move(Star& s) {
-    const bool off = s.x < 0 || s.x > 319 || s.y < 0 || s.y > 200;
-    if (off) {
+    if (OffScreen(s)) {
       s.x = 160;
       s.y = 100;
       s.dy = static_cast<float>((std::floor(static_cast<double>(random_.Next() * 40.0f)) - 20.0) / 10.0);
       s.dx = static_cast<float>((std::floor(static_cast<double>(random_.Next() * 40.0f)) - 20.0) / 10.0);
       const int shade = static_cast<int>(std::floor(static_cast<double>(random_.Next() * 3.0f)));
-      s.colour = shade == 0 ? 7.0f : shade == 1 ? 8.0f : 15.0f;
+      s.colour = static_cast<float>(shade == 0 ? kLightGrey : shade == 1 ? kDarkGrey : kWhite);
     }
-    s.x = s.x + s.dx;
-    s.y = s.y + s.dy;
-    s.dy = s.dy + s.dy / 5.0f;
-    s.dx = s.dx + s.dx / 5.0f;
+    Fly(s);
   }
 
   platform::Random& random_;
@@ -84,7 +92,7 @@ class StarHost : public platform::HostLink {
 
 void TypeLine(platform::Machine& machine, const std::string& line) {
   for (char c : line) machine.keyboard().Push({static_cast<uint8_t>(c), 0});
-  machine.keyboard().Push({13, 28});
+  machine.keyboard().Push({platform::code::kEnter, platform::scan::kEnter});
 }
 
 // How many model frames make the program's table; 0 when none up to the limit does.
@@ -104,7 +112,7 @@ struct CountCase {
 };
 
 TEST(StarField, StarsAreReleasedOneAFrameAndMoveByTheirGrowingSpeeds) {
-  const std::vector<CountCase> cases = {{"3", 3, 3, 3}, {"2.5", 2.5f, 3, 3}, {"1", 1, 1, 3}, {"100", 100, 100, 40}};
+  const std::vector<CountCase> cases = {{"3", 3, 3, 3}, {"2.5", 2.5f, 3, 3}, {"1", 1, 1, 3}, {"100", 100, 100, 150}};
   for (const CountCase& c : cases) {
     platform::Machine machine(platform::MachineSettings{});
     StarHost host(machine, c.retraces);
@@ -127,8 +135,55 @@ TEST(StarField, StarsAreReleasedOneAFrameAndMoveByTheirGrowingSpeeds) {
       }
     }
     // The screen is cleared on the way back.
-    EXPECT_EQ(machine.screen().Point(160, 100), 0);
+    EXPECT_EQ(machine.screen().Point(160, 100), kBlack);
   }
+}
+
+// How many frames the star field runs with 100 stars before a key pressed `retraces`
+// retraces of the window after it began.
+int FramesOfAHundredStars(int retraces) {
+  platform::Machine machine(platform::MachineSettings{});
+  StarHost host(machine, retraces);
+  machine.SetHost(&host);
+  machine.screen().SetMode(13);
+  Trelvo program(machine);
+  TypeLine(machine, "100");
+  program.RunStarField();
+  machine.SetHost(nullptr);
+  platform::Random random;
+  StarModel model(random, StarTable{}, 100);
+  return FramesToMatch(model, program.stars(), 200000);
+}
+
+// The fewest frames in which a star gets from the centre to beyond the edge, over every
+// speed that a restart can draw (a star that draws no speed at all never leaves).
+int FastestFlightFrames() {
+  int fewest = std::numeric_limits<int>::max();
+  for (int a = 0; a < 40; ++a) {
+    for (int b = 0; b < 40; ++b) {
+      if (a == 20 && b == 20) continue;
+      Star s{160, 100, static_cast<float>(b - 20) / 10, static_cast<float>(a - 20) / 10, 15};
+      int frames = 0;
+      for (; !OffScreen(s); ++frames) Fly(s);
+      fewest = std::min(fewest, frames);
+    }
+  }
+  return fewest;
+}
+
+// With no pacing of its own, the field's speed is what its work costs: with 100 stars
+// the fastest flight from the centre to the edge lasts ten frames of the window or more
+// (the VGA's retraces), so that it can be followed.
+TEST(StarField, AHundredStarsFlyToTheEdgeOverSeveralFramesOfTheWindow) {
+  // Counted from when all 100 stars are flying: the first hundred frames release them.
+  const int early = FramesOfAHundredStars(150);
+  const int late = FramesOfAHundredStars(450);
+  ASSERT_GT(early, 100);
+  ASSERT_GT(late, early);
+  const double retraces_per_frame = 300.0 / (late - early);
+  EXPECT_EQ(FastestFlightFrames(), 14);
+  const double fastest_flight = FastestFlightFrames() * retraces_per_frame;
+  EXPECT_GE(fastest_flight, 10.0) << "retraces; " << retraces_per_frame << " a frame";
 }
 
 TEST(StarField, ASecondVisitGoesOnWithTheRandomSequenceAndStartsEveryStarAfresh) {
@@ -179,7 +234,7 @@ TEST(StarField, NoStarsForZeroOrLessAndTheBlackScreenStaysUntilAKey) {
     for (uint8_t p : waiting.last_frame.pixels) ASSERT_EQ(p, 0) << typed;
     const auto back = RunTrelvo(kToStarField + "type " + typed + "\nkey Enter\nkey x\n");
     EXPECT_EQ(back.exit_code, kScriptUsedUp) << typed;
-    EXPECT_EQ(PixelAt(back.last_frame, 150, 90), 10) << typed;  // the desktop again
+    EXPECT_EQ(PixelAt(back.last_frame, 150, 90), kLightGreen) << typed;  // the desktop again
   }
 }
 
@@ -192,9 +247,9 @@ TEST(StarField, AFewStarsShowInGreyAndWhiteAndTheSameStateGivesTheSameFrames) {
   ASSERT_EQ(a.exit_code, 124) << a.message;
   int lit = 0;
   for (uint8_t p : a.last_frame.pixels) {
-    if (p == 0) continue;
+    if (p == kBlack) continue;
     ++lit;
-    EXPECT_TRUE(p == 7 || p == 8 || p == 15) << static_cast<int>(p);
+    EXPECT_TRUE(p == kLightGrey || p == kDarkGrey || p == kWhite) << static_cast<int>(p);
   }
   EXPECT_LE(lit, 3);
   EXPECT_EQ(a.last_frame.pixels, b.last_frame.pixels);

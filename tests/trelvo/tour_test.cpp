@@ -21,13 +21,6 @@ struct Stop {
   std::string keys;  // what the user does there, ending back on the desktop
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The whole tour as a script: at each stop a screenshot of the application's screen
 // and one of the desktop after it, in `folder`.
 std::string TourScript(const std::vector<Stop>& stops, const std::filesystem::path& folder) {
@@ -64,14 +57,12 @@ TEST(Tour, EveryApplicationTwiceWithTheSameTimeOfDayShowsTheSameScreens) {
       {"stars", 155, 95, "type 20\nkey Enter\nwait 1\nkey x\n"},
       {"prompt", 155, 125, "type help\nkey Enter\ntype quit\nkey Enter\n"},
   };
-  const std::filesystem::path base = std::filesystem::path(::testing::TempDir()) / "trelvo_tour";
+  const test_support::TempFolder base("trelvo_tour");
   std::vector<platform::host::RunResult> runs;
   for (const char* run : {"first", "second"}) {
-    std::filesystem::remove_all(base / run);
-    std::filesystem::create_directories(base / run);
     RunSettings settings;
     settings.time_of_day_s = 9 * 3600.0 + 30 * 60.0;
-    runs.push_back(RunTrelvo(TourScript(stops, base / run), settings));
+    runs.push_back(RunTrelvo(TourScript(stops, base.MakeFolder(run)), settings));
     ASSERT_EQ(runs.back().exit_code, 0) << run << ": " << runs.back().message;
   }
   EXPECT_EQ(runs[0].transcript, runs[1].transcript);
@@ -80,9 +71,9 @@ TEST(Tour, EveryApplicationTwiceWithTheSameTimeOfDayShowsTheSameScreens) {
   for (const Stop& stop : stops) {
     for (const char* when : {"_open.png", "_back.png"}) {
       const std::string file = std::string(stop.name) + when;
-      const std::string first = ReadFile(base / "first" / file);
+      const std::string first = base.ReadFile(std::filesystem::path("first") / file);
       EXPECT_FALSE(first.empty()) << file;
-      EXPECT_EQ(first, ReadFile(base / "second" / file)) << file;
+      EXPECT_EQ(first, base.ReadFile(std::filesystem::path("second") / file)) << file;
     }
   }
   // Every application was reached and left.
@@ -91,7 +82,6 @@ TEST(Tour, EveryApplicationTwiceWithTheSameTimeOfDayShowsTheSameScreens) {
                            "Kesmor Software Pong", "Enter number of stars.", "Dravo is amazingly easy"}) {
     EXPECT_NE(runs[0].transcript.find(seen), std::string::npos) << seen;
   }
-  if (!HasFailure()) std::filesystem::remove_all(base);
 }
 
 }  // namespace

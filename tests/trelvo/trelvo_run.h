@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/host/run.h"
+#include "support/headless.h"
+#include "support/screen_reading.h"
+#include "support/temp_folder.h"
 #include "trelvo/trelvo.h"
 
 namespace trelvo::testing {
 
-// Exit status of a headless run whose script is used up while the program waits for input.
-inline constexpr int kScriptUsedUp = 125;
+using test_support::kScriptUsedUp;
 
 struct RunSettings {
   std::optional<std::string> drive;
@@ -53,23 +55,8 @@ inline std::string MoveKeys(int from_x, int from_y, int to_x, int to_y) {
 inline constexpr int kStartX = 200;
 inline constexpr int kStartY = 100;
 
-// The colour index of a pixel of a frame.
-inline int PixelAt(const platform::Frame& frame, int x, int y) {
-  return frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)];
-}
-
-// The row of the screen's text grid (UTF-8 lines), counted from 1, without trailing blanks.
-inline std::string TextRow(const std::string& screen_text, int row) {
-  size_t at = 0;
-  for (int r = 1; r < row; ++r) {
-    at = screen_text.find('\n', at);
-    if (at == std::string::npos) return {};
-    ++at;
-  }
-  const size_t end = screen_text.find('\n', at);
-  std::string line = screen_text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
+using test_support::LitColoursOfTextRow;
+using test_support::PixelAt;
+using test_support::TextRow;
 
 }  // namespace trelvo::testing

@@ -10,6 +10,8 @@
 
 namespace {
 
+namespace colour = platform::colour;
+
 std::vector<int> PagePixels(platform::Screen& screen, int page) {
   const int active = screen.active_page();
   const int visible = screen.visible_page();
@@ -59,30 +61,30 @@ TEST_F(Backgrounds, SkyHoldsTheSunAndTheBuilding) {
     SCOPED_TRACE(page);
     // The sun is drawn after the clouds and filled up to its yellow outline, over any
     // cloud behind it.
-    EXPECT_EQ(At(page, 50, 30), 14);
-    EXPECT_EQ(At(page, 60, 30), 14);
-    EXPECT_EQ(At(page, 50, 22), 14);
+    EXPECT_EQ(At(page, 50, 30), colour::kYellow);
+    EXPECT_EQ(At(page, 60, 30), colour::kYellow);
+    EXPECT_EQ(At(page, 50, 22), colour::kYellow);
     // The building: dark grey inside, black edges and middle line, dark grey bottom edge.
-    EXPECT_EQ(At(page, 200, 50), 0);
-    EXPECT_EQ(At(page, 240, 50), 0);
-    EXPECT_EQ(At(page, 219, 50), 0);
-    EXPECT_EQ(At(page, 220, 15), 0);
-    EXPECT_EQ(At(page, 210, 99), 8);
-    EXPECT_EQ(At(page, 230, 99), 8);
+    EXPECT_EQ(At(page, 200, 50), colour::kBlack);
+    EXPECT_EQ(At(page, 240, 50), colour::kBlack);
+    EXPECT_EQ(At(page, 219, 50), colour::kBlack);
+    EXPECT_EQ(At(page, 220, 15), colour::kBlack);
+    EXPECT_EQ(At(page, 210, 99), colour::kDarkGrey);
+    EXPECT_EQ(At(page, 230, 99), colour::kDarkGrey);
     int lights = 0;
     int grey = 0;
     for (int y = 16; y < 100; ++y) {
       for (int x = 201; x <= 239; ++x) {
         if (x == 219) continue;
-        lights += At(page, x, y) == 14;
-        grey += At(page, x, y) == 8;
+        lights += At(page, x, y) == colour::kYellow;
+        grey += At(page, x, y) == colour::kDarkGrey;
       }
     }
     EXPECT_GE(lights, 1);
     EXPECT_LE(lights, 20);
     EXPECT_GT(grey, 2500);
     // Below the lowest cloud and beside the building the sky is plain cyan.
-    for (int x : {0, 100, 150, 199, 241, 260, 319}) EXPECT_EQ(At(page, x, 96), 3) << x;
+    for (int x : {0, 100, 150, 199, 241, 260, 319}) EXPECT_EQ(At(page, x, 96), colour::kCyan) << x;
   }
 }
 
@@ -93,8 +95,8 @@ TEST_F(Backgrounds, GroundIsBrownSpeckleThatDiffersBetweenThePages) {
     for (int x = 0; x < 320; ++x) {
       for (int page : {2, 3}) {
         const int c = At(page, x, y);
-        ASSERT_TRUE(c == 0 || c == 6) << x << ", " << y;
-        brown[page - 2] += c == 6;
+        ASSERT_TRUE(c == colour::kBlack || c == colour::kBrown) << x << ", " << y;
+        brown[page - 2] += c == colour::kBrown;
       }
       different += At(2, x, y) != At(3, x, y);
     }

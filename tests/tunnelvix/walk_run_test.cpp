@@ -3,20 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/host/run.h"
+#include "support/bursts.h"
+#include "support/headless.h"
+#include "support/screen_reading.h"
 #include "tunnelvix/walk_demo.h"
 
 namespace {
 
-constexpr int kScriptUsedUp = 125;
-constexpr double kRateHz = 44100;
+namespace colour = platform::colour;
+
+using test_support::kScriptUsedUp;
 
 platform::host::RunResult RunWalk(const std::string& script, double time_of_day_s = 12 * 3600.0) {
   platform::host::HostOptions options;
@@ -40,56 +42,15 @@ std::string Press(const std::string& key, int times = 1) {
 // The program first waits for a key after painting the backgrounds.
 const std::string kBegin = "idle\n" + Press("Space");
 
-std::vector<std::string> Rows(const std::string& screen_text) {
-  std::vector<std::string> rows;
-  std::istringstream in(screen_text);
-  std::string line;
-  while (std::getline(in, line)) rows.push_back(line);
-  return rows;
-}
+using test_support::TextRows;
 
-// A stretch of sound between silences and the frequency of its square wave.
-struct Burst {
-  size_t first = 0;
-  size_t end = 0;
-  double frequency_hz = 0;
-  double length_ms() const { return (end - first) * 1000.0 / kRateHz; }
-};
-
-std::vector<Burst> Bursts(std::span<const int16_t> s) {
-  std::vector<Burst> out;
-  size_t i = 0;
-  while (i < s.size()) {
-    if (s[i] == 0) {
-      ++i;
-      continue;
-    }
-    Burst b;
-    b.first = i;
-    // The lengths of the half periods, between neighbouring sign changes; tones played
-    // back to back restart their wave, so the typical one gives the frequency.
-    std::vector<size_t> halves;
-    size_t last_change = 0;
-    for (++i; i < s.size() && s[i] != 0; ++i) {
-      if ((s[i] > 0) == (s[i - 1] > 0)) continue;
-      if (last_change != 0) halves.push_back(i - last_change);
-      last_change = i;
-    }
-    b.end = i;
-    if (!halves.empty()) {
-      std::nth_element(halves.begin(), halves.begin() + halves.size() / 2, halves.end());
-      b.frequency_hz = kRateHz / (2.0 * halves[halves.size() / 2]);
-    }
-    out.push_back(b);
-  }
-  return out;
-}
-
-// The total length of the sound near a frequency.
-double MillisecondsAt(const std::vector<Burst>& bursts, double frequency_hz) {
+// The total length of the sound near a frequency. Tones played back to back restart
+// their wave, so the typical half period of a burst gives its frequency.
+double MillisecondsAt(std::span<const int16_t> audio, double frequency_hz) {
   double ms = 0;
-  for (const Burst& b : bursts) {
-    if (b.frequency_hz > frequency_hz * 0.95 && b.frequency_hz < frequency_hz * 1.05) ms += b.length_ms();
+  for (const test_support::Burst& b : test_support::FindBursts(audio)) {
+    const double hz = test_support::TypicalFrequencyHz(audio, b);
+    if (hz > frequency_hz * 0.95 && hz < frequency_hz * 1.05) ms += b.length_ms();
   }
   return ms;
 }
@@ -98,7 +59,7 @@ TEST(WalkRun, TitlePageWaitsForAKeyPressedAfterTheBeep) {
   // A key pressed while the backgrounds are painted is thrown away.
   const platform::host::RunResult r = RunWalk("key a\nidle\n");
   ASSERT_EQ(r.exit_code, kScriptUsedUp) << r.message;
-  const std::vector<std::string> rows = Rows(r.screen_text);
+  const std::vector<std::string> rows = TextRows(r.screen_text);
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], "");
   EXPECT_EQ(rows[1], "");
@@ -112,8 +73,7 @@ TEST(WalkRun, TitlePageWaitsForAKeyPressedAfterTheBeep) {
   EXPECT_EQ(rows[11], "        Press any key to begin...");
   EXPECT_EQ(r.last_frame.width, 320);
   // The beep has sounded once: the console bell.
-  const std::vector<Burst> bursts = Bursts(r.audio);
-  EXPECT_NEAR(MillisecondsAt(bursts, 800), 250, 5);
+  EXPECT_NEAR(MillisecondsAt(r.audio, 800), 250, 5);
 }
 
 TEST(WalkRun, TheFirstViewShowsWallsOnSkyAndGround) {
@@ -122,21 +82,21 @@ TEST(WalkRun, TheFirstViewShowsWallsOnSkyAndGround) {
   const platform::Frame& f = r.last_frame;
   auto at = [&f](int x, int y) { return f.pixels[static_cast<size_t>(y) * f.width + x]; };
   // Straight ahead, 95 steps to row 1: a light blue bar 19 pixels high around row 100.
-  EXPECT_EQ(at(157, 100), 9);
-  EXPECT_EQ(at(157, 91), 9);
-  EXPECT_EQ(at(157, 109), 9);
-  EXPECT_NE(at(157, 90), 9);
+  EXPECT_EQ(at(157, 100), colour::kLightBlue);
+  EXPECT_EQ(at(157, 91), colour::kLightBlue);
+  EXPECT_EQ(at(157, 109), colour::kLightBlue);
+  EXPECT_NE(at(157, 90), colour::kLightBlue);
   // The leftmost and rightmost rays meet walls 10 steps away: bars of half-height 90.
-  EXPECT_EQ(at(0, 10), 8);
-  EXPECT_EQ(at(4, 190), 8);
-  EXPECT_EQ(at(319, 100), 12);
+  EXPECT_EQ(at(0, 10), colour::kDarkGrey);
+  EXPECT_EQ(at(4, 190), colour::kDarkGrey);
+  EXPECT_EQ(at(319, 100), colour::kLightRed);
   // Sky above and speckled ground below.
-  EXPECT_EQ(at(0, 0), 3);
+  EXPECT_EQ(at(0, 0), colour::kCyan);
   for (int x = 0; x < 320; ++x) {
-    EXPECT_TRUE(at(x, 199) == 0 || at(x, 199) == 6) << x;
+    EXPECT_TRUE(at(x, 199) == colour::kBlack || at(x, 199) == colour::kBrown) << x;
   }
   // The title text is gone: the view is a fresh copy of a background.
-  EXPECT_EQ(Rows(r.screen_text)[2], "");
+  EXPECT_EQ(TextRows(r.screen_text)[2], "");
 }
 
 TEST(WalkRun, AFullTurnReturnsToTheStartView) {
@@ -180,11 +140,10 @@ TEST(WalkRun, WalkingIntoAWallSoundsTheToneAndKeepsThePicture) {
   const platform::host::RunResult bumped = RunWalk(kBegin + Press("Down") + Press("Down", 3) + "wait 0.5\n");
   ASSERT_EQ(bumped.exit_code, kScriptUsedUp) << bumped.message;
   EXPECT_EQ(bumped.last_frame.pixels, backed.last_frame.pixels);
-  const std::vector<Burst> bursts = Bursts(bumped.audio);
   // One tick of 80 Hz (56.6 ms) at every press, after the bell of the title page.
-  EXPECT_NEAR(MillisecondsAt(bursts, 80), 3 * 56.6, 3);
-  EXPECT_NEAR(MillisecondsAt(bursts, 800), 250, 5);
-  EXPECT_DOUBLE_EQ(MillisecondsAt(Bursts(backed.audio), 80), 0);
+  EXPECT_NEAR(MillisecondsAt(bumped.audio, 80), 3 * 56.6, 3);
+  EXPECT_NEAR(MillisecondsAt(bumped.audio, 800), 250, 5);
+  EXPECT_DOUBLE_EQ(MillisecondsAt(backed.audio, 80), 0);
 }
 
 TEST(WalkRun, OtherKeysBeepWithoutRedrawing) {
@@ -192,7 +151,7 @@ TEST(WalkRun, OtherKeysBeepWithoutRedrawing) {
   const platform::host::RunResult keyed = RunWalk(kBegin + Press("F1") + Press("x") + Press("Enter"));
   ASSERT_EQ(keyed.exit_code, kScriptUsedUp) << keyed.message;
   EXPECT_EQ(keyed.last_frame.pixels, start.last_frame.pixels);
-  EXPECT_NEAR(MillisecondsAt(Bursts(keyed.audio), 800), 4 * 250, 20);
+  EXPECT_NEAR(MillisecondsAt(keyed.audio, 800), 4 * 250, 20);
 }
 
 TEST(WalkRun, EscapeLeavesOnTheTextScreen) {
@@ -201,7 +160,7 @@ TEST(WalkRun, EscapeLeavesOnTheTextScreen) {
   // Mode 0: 80 x 25 text, shown 640 x 400, and empty.
   EXPECT_EQ(r.last_frame.width, 640);
   EXPECT_EQ(r.last_frame.height, 400);
-  const std::vector<std::string> rows = Rows(r.screen_text);
+  const std::vector<std::string> rows = TextRows(r.screen_text);
   ASSERT_EQ(rows.size(), 25u);
   for (const std::string& row : rows) EXPECT_EQ(row, "");
 }

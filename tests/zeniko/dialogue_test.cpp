@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "support/screen_reading.h"
+#include "support/temp_folder.h"
 #include "zeniko_run.h"
 
 namespace zeniko {
@@ -78,24 +78,14 @@ TEST(ZenikoDialogueTest, TheProgramSetsNoModeAndItsTextScrolls) {
   // The 25 rows of the start-up text mode hold only the end of the dialogue.
   EXPECT_EQ(run.result.last_frame.width, 640);
   EXPECT_EQ(run.result.last_frame.height, 400);
-  std::istringstream rows(run.result.screen_text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  const std::vector<std::string> lines = test_support::TextRows(run.result.screen_text);
   ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[22], "Another calculation? (y/n) n");
   EXPECT_EQ(lines[0], "c.  ANIK A2 & A3");
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(ZenikoDialogueTest, InstructionsAreTwoScreensEachEndedWithTheSpaceBar) {
-  const auto dir = std::filesystem::temp_directory_path() / "zeniko_instructions_test";
-  std::filesystem::create_directories(dir);
+  const test_support::TempFolder dir("zeniko_instructions");
   const std::string first = (dir / "first.txt").string();
   const std::string second = (dir / "second.txt").string();
   const auto run = RunZeniko({Key("y"), "idle\ntext " + first + "\n", Key("x"), Key("Enter"), Key("Space"),
@@ -127,11 +117,10 @@ TEST(ZenikoDialogueTest, InstructionsAreTwoScreensEachEndedWithTheSpaceBar) {
       "\n"
       "Press Space Bar to continue";
   // Each screen starts at the top of a cleared screen.
-  EXPECT_EQ(ReadFile(first).substr(0, screen1.size() + 1), screen1 + "\n");
-  EXPECT_EQ(ReadFile(second).substr(0, screen2.size() + 1), screen2 + "\n");
+  EXPECT_EQ(dir.ReadFile("first.txt").substr(0, screen1.size() + 1), screen1 + "\n");
+  EXPECT_EQ(dir.ReadFile("second.txt").substr(0, screen2.size() + 1), screen2 + "\n");
   EXPECT_EQ(Between(run.result.transcript, "Do you want instructions? (y/n) ", "Default latitude"),
             "y\n\n" + screen1 + screen2 + "\n\n\n");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ZenikoDialogueTest, ASatelliteNotOnTheListIsTypedIn) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/machine/costs.h"
 
 namespace platform {
 
@@ -36,19 +37,28 @@ struct Dos::Channel {
 struct Dos::Handle {
   int fd = -1;
   bool nul = false;
+  bool can_read = false;
+  bool can_write = false;
+  // DOS's 32-bit file position.
+  uint32_t position = 0;
 };
 
 // Marks a DOS call in progress (the InDOS flag) and charges its time; events that fall
-// due meanwhile (an interrupt handler among them) see DOS busy.
+// due meanwhile (an interrupt handler among them) see DOS busy. A console call charges
+// nothing of its own: its waits charge their time.
 class Dos::BusyScope {
  public:
-  explicit BusyScope(Dos& dos);
-  ~BusyScope() { --dos_.busy_; }
+  explicit BusyScope(Dos& dos, uint64_t cost_ns = cost::kDosCallNs, bool console_call = false);
+  ~BusyScope();
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
 
  private:
+  void Leave();
+
   Dos& dos_;
+  int saved_depth_;
+  bool saved_console_;
 };
 
 }  // namespace platform

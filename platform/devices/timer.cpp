@@ -1,7 +1,8 @@
-#include "platform/machine/timer.h"
+#include "platform/devices/timer.h"
 
 #include <cmath>
 
+#include "platform/devices/pic.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/costs.h"
 #include "platform/machine/memory.h"
@@ -14,13 +15,14 @@ uint64_t Timer::TickTimeUs(uint64_t n) {
   return (numerator + kInputHz - 1) / kInputHz;
 }
 
-Timer::Timer(Clock& clock, Memory& memory, double seconds_since_midnight) : clock_(clock), memory_(memory) {
+Timer::Timer(Clock& clock, Memory& memory, InterruptControllers& interrupts, double seconds_since_midnight)
+    : clock_(clock), memory_(memory), interrupts_(interrupts) {
   const double clamped = std::fmod(std::max(0.0, seconds_since_midnight), 86400.0);
   const uint64_t start_us = static_cast<uint64_t>(std::llround(clamped * 1e6));
   // The emulated clock starts at 0 on the start day's `start_us`.
   origin_us_ = start_us;
   ticks_since_origin_ = start_us * kInputHz / (65536ull * 1000000ull);
-  memory_.Write32(Memory::kBiosTickCount, static_cast<uint32_t>(ticks_since_origin_ % kTicksPerDay));
+  start_ticks_ = static_cast<uint32_t>(ticks_since_origin_ % kTicksPerDay);
   const uint64_t next = TickTimeUs(ticks_since_origin_ + 1) - origin_us_;
   event_ = clock_.At(next, [this] { Tick(); });
 }
@@ -29,13 +31,8 @@ Timer::~Timer() { clock_.Cancel(event_); }
 
 void Timer::Tick() {
   ++ticks_since_origin_;
-  uint32_t count = memory_.Read32(Memory::kBiosTickCount) + 1;
-  if (count >= kTicksPerDay) {
-    count = 0;
-    memory_.Write8(Memory::kBiosMidnightFlag, 1);
-  }
-  memory_.Write32(Memory::kBiosTickCount, count);
   event_ = clock_.At(TickTimeUs(ticks_since_origin_ + 1) - origin_us_, [this] { Tick(); });
+  interrupts_.Pulse(kLine);
 }
 
 uint32_t Timer::ticks() const { return memory_.Read32(Memory::kBiosTickCount); }
