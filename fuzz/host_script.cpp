@@ -1,22 +1,38 @@
 // The headless input script: the input is the script that --script names, run against a
-// small program that reads keys, lines, numbers and timed waits until the script is used
-// up. What the script saves is made but not written.
+// small program that reads keys, lines, numbers, timed waits and the mouse until the
+// script is used up. What the script saves is made but not written.
 
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
-// Reads keys every way a program does, and shows what it read.
-void KeyReader(platform::Machine& machine) {
+// Calls the mouse driver's function `ax` as a program does through interrupt 33h.
+platform::Registers CallMouse(platform::Machine& machine, uint16_t ax) {
+  platform::Registers regs;
+  regs.ax = ax;
+  machine.mouse().Call(regs);
+  return regs;
+}
+
+// Reads keys and the mouse every way a program does, and shows what it read.
+void InputReader(platform::Machine& machine) {
   platform::Console& console = machine.console();
   platform::Keyboard& keyboard = machine.keyboard();
+  machine.screen().SetMode(12);
+  CallMouse(machine, 0);
   for (;;) {
     console.PrintLine(console.LineInput("line: "));
     console.PrintLine(keyboard.ReadKey());
     console.Sleep(0.5);
     console.PrintLine(keyboard.Poll());
     keyboard.WaitKey();
-    console.Print(std::to_string(console.InputInteger("number")));
+    console.PrintLine(std::to_string(console.InputInteger("number")));
+    // The mouse until a button is down or a key is pressed.
+    platform::Registers mouse;
+    do {
+      mouse = CallMouse(machine, 3);
+    } while (mouse.bx == 0 && !keyboard.KeyWaiting());
+    console.PrintLine(std::to_string(mouse.cx) + "," + std::to_string(mouse.dx) + " " + std::to_string(mouse.bx));
   }
 }
 
@@ -24,6 +40,6 @@ void KeyReader(platform::Machine& machine) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzDrive::Fresh();
-  fuzz::Run({"keys", "KEYS"}, KeyReader, fuzz::AsText(data, size), {}, 600);
+  fuzz::Run({"input", "INPUT"}, InputReader, fuzz::AsText(data, size), {}, 600);
   return 0;
 }

@@ -192,6 +192,9 @@ Seeds ScriptSeeds() {
   seeds["type_wait.script"] = "# a comment\r\ntype Hello, world\nkey Enter\nwait 0.5\nidle\nkey Break\n";
   seeds["save.script"] = "idle\nscreenshot shot.png\ntext screen.txt\nkey Up Down Left Right Home End PgUp PgDn Ins Del\n";
   seeds["function_keys.script"] = "key F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 Space Tab Backspace\nwait 2\n";
+  seeds["mouse.script"] =
+      "idle\ntype 12\nkey Enter a Enter\nwait 0.6\nkey b\nidle\ntype 3\nkey Enter\n"
+      "mouse 320 240\nidle\nmouse -40 500\npress left\nwait 0.1\nrelease left\nclick right\nidle\n";
   seeds["exponent_waits.script"] = "wait 2.5e-1\ntype 1e3\nkey Enter\nwait 1E1\nidle\n";
   return seeds;
 }
