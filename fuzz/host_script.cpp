@@ -2,7 +2,10 @@
 // small program that reads keys, lines, numbers, timed waits and the mouse until the
 // script is used up. What the script saves is made but not written.
 
+#include <vector>
+
 #include "fuzz/fuzz_support.h"
+#include "platform/host/script.h"
 
 namespace {
 
@@ -39,7 +42,16 @@ void InputReader(platform::Machine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view script = fuzz::AsText(data, size);
+  // A script may wait as long as it likes, and the emulated PC then runs that long, clock
+  // tick by clock tick: scripts that wait more than a minute in all are passed over.
+  std::vector<platform::host::ScriptCommand> commands;
+  if (!platform::host::ParseScript(std::string(script), commands)) {
+    uint64_t waits_us = 0;
+    for (const auto& c : commands) waits_us += c.wait_us;
+    if (waits_us > 60'000'000) return 0;
+  }
   fuzz::FuzzDrive::Fresh();
-  fuzz::Run({"input", "INPUT"}, InputReader, fuzz::AsText(data, size), {}, 600);
+  fuzz::Run({"input", "INPUT"}, InputReader, script, {}, 600);
   return 0;
 }

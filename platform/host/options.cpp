@@ -19,8 +19,9 @@ std::optional<double> ParseSeconds(const std::string& text) {
   constexpr double kMostSeconds = 1e9;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
-  // Not a number, infinity and NaN fail the range check too.
-  if (text.empty() || end == text.c_str() || *end != '\0' || !(v >= 0 && v <= kMostSeconds)) return std::nullopt;
+  // The number must be the whole text (a NUL byte in a script line ends nothing);
+  // infinity and NaN fail the range check.
+  if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= kMostSeconds)) return std::nullopt;
   return v;
 }
 

@@ -34,6 +34,8 @@ TEST(SecondsTest, OnlyNumbersOfSecondsThatTheClockCountsAreTaken) {
     EXPECT_EQ(option_taken, c.taken && std::string(c.text) != "0") << option;
   }
   std::vector<ScriptCommand> commands;
+  // A NUL byte inside a script line is no end of its number.
+  EXPECT_TRUE(ParseScript(std::string("wait 1e3\0junk\n", 14), commands).has_value());
   ASSERT_FALSE(ParseScript("wait 1e9\n", commands).has_value());
   EXPECT_EQ(commands.at(0).wait_us, 1'000'000'000'000'000u);
 }
