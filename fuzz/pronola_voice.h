@@ -1,13 +1,14 @@
 #pragma once
 // A small voice for the pronola targets, written into the drive once: every dictionary
 // file (most of them empty) with entries for the words of the seeds and every number
-// word, and a short recording for each phoneme with each stress prefix. pronola only
-// reads these files, so they stay for every input (FuzzDrive::Kept).
+// word, and a short recording for each phoneme, each vowel also with each stress prefix.
+// pronola only reads these files, so they stay for every input (FuzzDrive::Kept).
 
 #include <array>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "pronola/pronola.h"
@@ -46,20 +47,24 @@ inline void WritePronolaVoice() {
   }
   for (const auto& [name, lines] : files) FuzzDrive::Write(name, lines);
 
-  constexpr std::string_view kPhonemes[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH",
-                                            "EH", "ER", "EY", "F",  "G",  "HH", "IH", "IY", "JH", "K",
-                                            "L",  "M",  "N",  "NG", "OW", "OY", "P",  "R",  "S",  "SH",
-                                            "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
+  // The vowels carry a stress digit (1 and 2 name recordings of their own, 0 none).
+  constexpr std::string_view kVowels[] = {"AA", "AE", "AH", "AO", "AW", "AY", "EH", "ER",
+                                          "EY", "IH", "IY", "OW", "OY", "UH", "UW"};
+  constexpr std::string_view kConsonants[] = {"B", "CH", "D",  "DH", "F", "G", "HH", "JH", "K", "L", "M", "N",
+                                              "NG", "P", "R", "S", "SH", "T", "TH", "V", "W", "Y", "Z", "ZH"};
+  std::vector<std::string> recordings;
+  for (std::string_view vowel : kVowels) {
+    for (std::string_view stress : {"", "1", "2"}) recordings.push_back(std::string(stress) + std::string(vowel));
+  }
+  for (std::string_view consonant : kConsonants) recordings.emplace_back(consonant);
   // 30 samples after the header: the last 20 of them are joined.
   const std::array<uint8_t, 44> header = pronola::OutputWaveHeader(30);
   int number = 0;
-  for (std::string_view phoneme : kPhonemes) {
-    for (std::string_view stress : {"", "1", "2"}) {
-      std::string clip(reinterpret_cast<const char*>(header.data()), header.size());
-      for (int j = 0; j < 30; ++j) clip += static_cast<char>(number * 7 + j);
-      ++number;
-      FuzzDrive::Write("WAVE/" + std::string(stress) + std::string(phoneme) + ".WAV", clip);
-    }
+  for (const std::string& name : recordings) {
+    std::string clip(reinterpret_cast<const char*>(header.data()), header.size());
+    for (int j = 0; j < 30; ++j) clip += static_cast<char>(number * 7 + j);
+    ++number;
+    FuzzDrive::Write("WAVE/" + name + ".WAV", clip);
   }
 }
 
