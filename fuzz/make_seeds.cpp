@@ -213,6 +213,9 @@ Seeds OptionSeeds() {
       {"--script=run.script", "--screenshot=out.png", "--text=out.txt", "--transcript=out.log", "--audio=out.wav"});
   seeds["drive_and_tail.args"] = CommandLine({"--drive=DIR", "--", "--not-an-option", "two words"});
   seeds["help.args"] = CommandLine({"--help"});
+  seeds["sound_card.args"] = CommandLine({"--sound-card=A240 I7 D3 H7 T6", "--xms=1024", "--card-stream=stream.bin",
+                                          "--trace=trace.txt", "--headless"});
+  seeds["no_card_no_xms.args"] = CommandLine({"--sound-card=none", "--xms=0"});
   seeds["exponent_seconds.args"] = CommandLine({"--max-seconds=1.5e2", "--time-of-day=23:59:59"});
   return seeds;
 }
