@@ -1,6 +1,9 @@
 #include "fuzz/fuzz_support.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,15 +22,34 @@ namespace fs = std::filesystem;
 constexpr int kExitMaxSeconds = 124;
 constexpr int kExitInternalFailure = 70;
 
+constexpr std::string_view kDrivePrefix = "fuzz_drive_";
+
+// Removes the drive folders of processes that are gone: libFuzzer ends its processes
+// without running what atexit() holds.
+void RemoveDrivesOfEndedProcesses(const fs::path& temp) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(temp, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kDrivePrefix)) continue;
+    const std::string digits = name.substr(kDrivePrefix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
+  }
+}
+
 const fs::path& DrivePath() {
   static const fs::path path = [] {
-    const fs::path p = fs::temp_directory_path() / ("fuzz_drive_" + std::to_string(::getpid()));
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(DrivePath(), ignored);
-    });
-    return p;
+    const fs::path temp = fs::temp_directory_path();
+    RemoveDrivesOfEndedProcesses(temp);
+    return temp / (std::string(kDrivePrefix) + std::to_string(::getpid()));
   }();
+  // Registered once the path stands, so that it runs before the path goes.
+  static const bool removed_at_exit = std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }) == 0;
+  (void)removed_at_exit;
   return path;
 }
 
