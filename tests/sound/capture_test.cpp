@@ -143,7 +143,21 @@ TEST(CaptureTest, TheTranscriptAndTheSoundAreWrittenAsTheRunGoesAndKeptOnlyWhenA
   EXPECT_NE(text.find("line 1999 \u00e9\n"), std::string::npos);
 }
 
+// The address sanitizer keeps freed memory aside and maps shadow memory of its own, so
+// the process's peak says nothing about the run's memory there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CAPTURE_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CAPTURE_TEST_UNDER_ASAN 1
+#endif
+
 TEST(CaptureTest, AnHourAtAKeyWaitStaysUnderTwentyMegabytesAndFlatWithTheSoundFileGrowing) {
+#ifdef CAPTURE_TEST_UNDER_ASAN
+  GTEST_SKIP() << "peak memory is not the run's own under the address sanitizer";
+#endif
   constexpr uint64_t kLimitBytes = 20ull * 1024 * 1024;
   HostOptions options;
   options.headless = true;
