@@ -6,18 +6,18 @@
 //
 // The refill and DOS. The handler runs whenever the card's interrupt comes, also while
 // the interrupted program is inside a DOS call, and DOS must not be entered again then.
-// So the refill never waits on DOS: the handler copies the next block into the half
-// from a read-ahead block that already holds it, and only then reads the block after it
-// from the file into the read-ahead block: at once when DOS is idle (the InDOS byte is
-// clear), otherwise later, by the first of
+// So the refill never waits on DOS: the handler copies the next block into the half from
+// a read-ahead ring that already holds the blocks after it, and only then reads from the
+// file what the ring lacks: at once when DOS is idle (the InDOS byte is clear), otherwise
+// later, by the first of
 //   - DOS's idle call (vector 28h), which DOS makes while it waits at the console, where
 //     it allows the file functions;
 //   - the user tick (vector 1Ch), 18.2 times a second, when InDOS is clear;
-//   - the next card interrupt, when InDOS is clear, before its own refill.
-// A read that is owed when its half is due is then read straight into its half. So
-// every half is refilled when its interrupt comes, for every format, unless two card
-// interrupts in a row arrive inside DOS calls other than a console wait with no tick
-// outside DOS between them.
+//   - a later card interrupt, when InDOS is clear, before its own refill.
+// The ring holds 24 KB, more than two timer ticks of sound at the fastest rate; a block
+// whose half is already due when it is read goes straight into its half. So every half
+// is refilled when its interrupt comes, for every format, unless DOS stays busy outside
+// a console wait through every tick and card interrupt of two and a half ticks.
 #include <algorithm>
 #include <vector>
 
@@ -88,12 +88,7 @@ void Sound::PreloadBuffer(int16_t handle, int32_t length) {
   state_.current_block = wanted / 2;
   refills_ = 0;
   blocks_read_ = 2;
-  ahead_valid_ = false;
-  if (state_.end_of_file == 0) {
-    ahead_bytes_ = ReadStream(read_ahead_, state_.block_size);
-    ahead_block_ = blocks_read_++;
-    ahead_valid_ = true;
-  }
+  if (state_.end_of_file == 0) CatchUpReads(false);
 }
 
 void Sound::SetupPlayback(int16_t line, const WavHeader& header, DspType type, int16_t handle, int16_t bits) {
@@ -262,38 +257,50 @@ bool Sound::DosFree(bool from_idle_call) {
   return in_dos == 0 || (from_idle_call && in_dos == 1);
 }
 
+uint32_t Sound::AheadSlots() const {
+  const uint16_t b = state_.block_size;
+  return b == 0 ? 0 : std::min<uint32_t>(kAheadBytes / b, kMaxAheadSlots);
+}
+
+platform::FarPointer Sound::AheadSlot(uint32_t block) const {
+  return {read_ahead_.segment, static_cast<uint16_t>(read_ahead_.offset + block % AheadSlots() * state_.block_size)};
+}
+
 void Sound::RefillHalf() {
   state_.half_toggle = static_cast<int16_t>(1 - state_.half_toggle);
   ++refills_;
-  // Refill n puts block n + 1 into the half that has just played.
-  if (ahead_valid_ && ahead_block_ == refills_ + 1) {
+  // Refill n puts block n + 1 into the half that has just played; when it has been
+  // read, it is in the ring.
+  const uint32_t block = refills_ + 1;
+  if (blocks_read_ > block) {
+    const uint16_t bytes = std::min<uint16_t>(ahead_bytes_[block % AheadSlots()], kMaxBlockBytes);
     platform::Memory& memory = machine_.memory();
-    std::vector<uint8_t> block(ahead_bytes_);
-    memory.ReadBlock(read_ahead_.linear(), block);
-    memory.WriteBlock(Half(state_.half_toggle).linear(), block);
-    // A string move, a word at a time; bytes the read did not bring keep the half's old
-    // contents.
-    machine_.ChargeWork(ahead_bytes_ / 2u);
-    ahead_valid_ = false;
+    const std::span<uint8_t> copy(copy_buffer_.data(), bytes);
+    memory.ReadBlock(AheadSlot(block).linear(), copy);
+    // Bytes the read did not bring keep the half's old contents.
+    memory.WriteBlock(Half(state_.half_toggle).linear(), copy);
+    // A string move, a word at a time.
+    machine_.ChargeWork(bytes / 2u);
   }
   if (DosFree(false)) CatchUpReads(true);
 }
 
 void Sound::CatchUpReads(bool from_handler) {
-  const uint32_t wanted_ahead = refills_ + 2;
-  // Blocks whose half is already due go straight into it, in order.
-  while (blocks_read_ < wanted_ahead) {
+  // The halves hold blocks n and n + 1 after refill n; the ring the blocks after them.
+  const uint32_t slots = AheadSlots();
+  const uint32_t due = refills_ + 1;
+  while (blocks_read_ < due + 1 + slots) {
     const uint32_t block = blocks_read_++;
-    const platform::FarPointer half = Half(block % 2 == 0 ? 1 : 0);
-    ReadStream(half, state_.block_size);
-    // The handler inverts the half of its own refill after the end of interrupt.
-    const bool handler_inverts = from_handler && block == refills_ + 1;
-    if (state_.invert != 0 && !handler_inverts) InvertHalf(half);
-  }
-  if (blocks_read_ == wanted_ahead) {
-    ahead_bytes_ = ReadStream(read_ahead_, state_.block_size);
-    ahead_block_ = blocks_read_++;
-    ahead_valid_ = true;
+    if (block <= due) {
+      // Late: its half is due already.
+      const platform::FarPointer half = Half(block % 2 == 0 ? 1 : 0);
+      ReadStream(half, state_.block_size);
+      // The handler inverts the half of its own refill after the end of interrupt.
+      const bool handler_inverts = from_handler && block == due;
+      if (state_.invert != 0 && !handler_inverts) InvertHalf(half);
+    } else {
+      ahead_bytes_[block % slots] = ReadStream(AheadSlot(block), state_.block_size);
+    }
   }
 }
 

@@ -31,7 +31,7 @@ Sound::Sound(platform::Machine& machine) : machine_(machine), cpu_(machine.cpu()
   // The transfer buffer is the first block DOS hands out: the start of the arena, the
   // same place for the whole run.
   dma_buffer_ = Reserve(machine, kDmaBufferBytes);
-  read_ahead_ = Reserve(machine, kMaxBlockBytes);
+  read_ahead_ = Reserve(machine, kAheadBytes);
   scratch_ = Reserve(machine, kMaxBlockBytes);
   name_text_ = Reserve(machine, 2 * kNameBytes + kMoveRecordBytes);
   name_buffer_ = {name_text_.segment, kNameBytes};

@@ -109,6 +109,10 @@ class Sound {
   static constexpr uint16_t kDmaBufferBytes = 8192;
   // The largest block: half of the buffer.
   static constexpr uint16_t kMaxBlockBytes = kDmaBufferBytes / 2;
+  // The refill's read-ahead ring: at the fastest rate a card plays (44100 16-bit stereo
+  // frames a second) it holds 139 ms, two and a half timer ticks.
+  static constexpr uint16_t kAheadBytes = 6 * kMaxBlockBytes;
+  static constexpr size_t kMaxAheadSlots = 12;
   // LoadVoice's buffer in conventional memory.
   static constexpr uint16_t kVoiceBufferBytes = 20000;
 
@@ -209,6 +213,9 @@ class Sound {
   // The refill of the half that has just played, and the file reads it still owes.
   void RefillHalf();
   void CatchUpReads(bool from_handler);
+  // The read-ahead ring's slots for the block size, and where block `block` lies in it.
+  uint32_t AheadSlots() const;
+  platform::FarPointer AheadSlot(uint32_t block) const;
   void PlaybackIrq();
   void OnDosIdle();
   void OnUserTick();
@@ -237,8 +244,7 @@ class Sound {
   PlaybackState state_;
   MixVoiceEntry mix_voice_;
   platform::FarPointer xms_entry_;
-  // Conventional memory of the module: the transfer buffer, the read-ahead block of the
-  // refill, the voice's scratch block, the file name as the caller's text holds it, the
+  // Conventional memory of the module: the transfer buffer, the refill's read-ahead ring, the voice's scratch block, the file name as the caller's text holds it, the
   // name buffer of DosOpen and the XMS move record.
   platform::FarPointer dma_buffer_;
   platform::FarPointer read_ahead_;
@@ -248,12 +254,13 @@ class Sound {
   platform::FarPointer move_record_;
   platform::FarPointer in_dos_;
   // The refill's reads: blocks of B bytes counted from the data start. The preload reads
-  // blocks 0 and 1 and the read-ahead block 2; refill n puts block n + 1 into its half.
+  // blocks 0 and 1 into the halves and the blocks after them into the read-ahead ring,
+  // block j in slot j mod the slots; refill n puts block n + 1 into its half.
   uint32_t refills_ = 0;
   uint32_t blocks_read_ = 0;
-  bool ahead_valid_ = false;
-  uint32_t ahead_block_ = 0;
-  uint16_t ahead_bytes_ = 0;
+  std::array<uint16_t, kMaxAheadSlots> ahead_bytes_{};
+  // The handler allocates nothing: a block moves from the ring to its half through here.
+  std::array<uint8_t, kMaxBlockBytes> copy_buffer_{};
   // The vectors of DOS's idle call and the user tick before InstallIrq hooked them.
   platform::FarPointer saved_idle_;
   platform::FarPointer saved_tick_;
