@@ -20,13 +20,13 @@ Bios::Bios(Cpu& cpu, Memory& memory, PortBus& ports, uint32_t start_ticks)
   memory_.Write32(Memory::kBiosTickCount, start_ticks);
   memory_.Write8(Memory::kBiosMidnightFlag, 0);
 
-  const FarPointer dummy = cpu_.AddService([](Registers&) {});
+  unserved_ = cpu_.AddService([](Registers&) {});
   const FarPointer master_line = cpu_.AddService([this](Registers&) { ports_.Out(kMasterCommandPort, kEndOfInterrupt); });
   const FarPointer slave_line = cpu_.AddService([this](Registers&) {
     ports_.Out(kSlaveCommandPort, kEndOfInterrupt);
     ports_.Out(kMasterCommandPort, kEndOfInterrupt);
   });
-  for (int n = 0; n < 256; ++n) cpu_.SetVector(static_cast<uint8_t>(n), dummy);
+  for (int n = 0; n < 256; ++n) cpu_.SetVector(static_cast<uint8_t>(n), unserved_);
   for (int line = 1; line < 8; ++line) cpu_.SetVector(static_cast<uint8_t>(kTimerVector + line), master_line);
   for (int line = 0; line < 8; ++line) cpu_.SetVector(static_cast<uint8_t>(kFirstSlaveVector + line), slave_line);
   cpu_.SetVector(kTimerVector, cpu_.AddService([this](Registers& regs) { TimerTick(regs); }));

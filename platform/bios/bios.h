@@ -25,12 +25,16 @@ class Bios {
   // Sets the tick count to `start_ticks` and every vector to the ROM's handlers.
   Bios(Cpu& cpu, Memory& memory, PortBus& ports, uint32_t start_ticks);
 
+  // The handler that only returns, behind every vector that nothing serves.
+  FarPointer unserved_handler() const { return unserved_; }
+
  private:
   void TimerTick(Registers& regs);
 
   Cpu& cpu_;
   Memory& memory_;
   PortBus& ports_;
+  FarPointer unserved_;
 };
 
 }  // namespace platform

@@ -93,6 +93,8 @@ RunEnd RunProgramAndReport(Machine& machine, const ProgramEntry& entry) {
   end = Catching([&] { machine.ReportError(reported); }, error);
   // The report itself fails only by a fault of the platform.
   if (error) end = {kExitInternalFailure, std::string("internal failure: ") + error->what()};
+  // What the developer should know beyond the report's classic text.
+  if (end.reason.empty()) end.reason = reported.detail();
   return end;
 }
 
@@ -130,9 +132,11 @@ class HeadlessHost : public HostLink {
  public:
   HeadlessHost(Machine& machine, ScriptRunner* script) : machine_(machine), script_(script) {}
   void OnIdle(std::optional<uint64_t> deadline_us) override {
+    const uint64_t inputs_before = machine_.input_wait().inputs();
     if (script_ != nullptr) script_->OnIdle();
     if (deadline_us) return;
-    if ((script_ == nullptr || script_->used_up()) && !machine_.keyboard().KeyWaiting()) {
+    // A wait that no input of the script's has ended, and none can end any more.
+    if ((script_ == nullptr || script_->used_up()) && machine_.input_wait().inputs() == inputs_before) {
       throw ProgramEnd{kExitScriptUsedUp, "the script is used up and the program waits for input"};
     }
   }

@@ -1,6 +1,8 @@
 #include "platform/host/script.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "platform/machine/machine.h"
@@ -18,6 +20,26 @@ std::string Trim(const std::string& s) {
 
 // While the buffer is full, keys are tried again this often.
 constexpr uint64_t kRoomRetryUs = 1000;
+// How long "click" holds the button down.
+constexpr uint64_t kClickUs = 50000;
+
+// A whole number of the driver's, the whole of `text`.
+std::optional<int> ParseCoordinate(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end || value < std::numeric_limits<int16_t>::min() ||
+      value > std::numeric_limits<int16_t>::max()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<MouseButton> ParseButton(const std::string& text) {
+  if (text == "left") return MouseButton::kLeft;
+  if (text == "right") return MouseButton::kRight;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -58,6 +80,24 @@ std::optional<std::string> ParseScript(const std::string& text, std::vector<Scri
       c.wait_us = static_cast<uint64_t>(seconds * 1e6 + 0.5);
     } else if (verb == "idle") {
       c.kind = ScriptCommand::Kind::kIdle;
+    } else if (verb == "mouse") {
+      c.kind = ScriptCommand::Kind::kMouseMove;
+      std::istringstream words(rest);
+      std::string x;
+      std::string y;
+      std::string extra;
+      words >> x >> y;
+      const std::optional<int> px = ParseCoordinate(x);
+      const std::optional<int> py = ParseCoordinate(y);
+      if (!px || !py || (words >> extra)) return error("mouse needs two whole numbers from -32768 to 32767");
+      c.x = *px;
+      c.y = *py;
+    } else if (verb == "press" || verb == "release" || verb == "click") {
+      c.kind = verb == "click" ? ScriptCommand::Kind::kClick : ScriptCommand::Kind::kMouseButton;
+      c.down = verb == "press";
+      const std::optional<MouseButton> button = ParseButton(Trim(rest));
+      if (!button) return error(verb + " needs left or right");
+      c.button = *button;
     } else if (verb == "screenshot" || verb == "text") {
       c.kind = verb == "text" ? ScriptCommand::Kind::kText : ScriptCommand::Kind::kScreenshot;
       c.file = Trim(rest);
@@ -102,15 +142,20 @@ bool ScriptRunner::PushPending() {
   return true;
 }
 
+void ScriptRunner::RunAfter(uint64_t delay_us, std::function<void()> then) {
+  waiting_for_time_ = true;
+  event_ = machine_.clock().After(delay_us, [this, then = std::move(then)] {
+    waiting_for_time_ = false;
+    if (then) then();
+    Run();
+  });
+}
+
 void ScriptRunner::Run() {
   for (;;) {
     if (!PushPending()) {
       // The buffer is full: the script waits until there is room.
-      waiting_for_time_ = true;
-      event_ = machine_.clock().After(kRoomRetryUs, [this] {
-        waiting_for_time_ = false;
-        Run();
-      });
+      RunAfter(kRoomRetryUs, nullptr);
       return;
     }
     if (next_ >= commands_.size()) return;
@@ -121,11 +166,7 @@ void ScriptRunner::Run() {
         pending_at_ = 0;
         break;
       case ScriptCommand::Kind::kWait:
-        waiting_for_time_ = true;
-        event_ = machine_.clock().After(c.wait_us, [this] {
-          waiting_for_time_ = false;
-          Run();
-        });
+        RunAfter(c.wait_us, nullptr);
         return;
       case ScriptCommand::Kind::kIdle:
         waiting_for_idle_ = true;
@@ -136,6 +177,18 @@ void ScriptRunner::Run() {
       case ScriptCommand::Kind::kText:
         text_(c.file);
         break;
+      case ScriptCommand::Kind::kMouseMove:
+        machine_.mouse().MoveTo(c.x, c.y);
+        break;
+      case ScriptCommand::Kind::kMouseButton:
+        machine_.mouse().SetButton(c.button, c.down);
+        break;
+      case ScriptCommand::Kind::kClick: {
+        const MouseButton button = c.button;
+        machine_.mouse().SetButton(button, true);
+        RunAfter(kClickUs, [this, button] { machine_.mouse().SetButton(button, false); });
+        return;
+      }
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The headless input script: parsed commands, run against the machine's clock. Keys are
-// pressed at the emulated time the script has reached; "wait" lets the program run;
-// "idle" waits until the program asks for input and finds none.
+// pressed, and the mouse moved and its buttons pressed, at the emulated time the script
+// has reached; "wait" lets the program run; "idle" waits until the program asks for
+// input and finds none.
 
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/keys.h"
+#include "platform/input/mouse.h"
 
 namespace platform {
 class Machine;
@@ -17,11 +19,15 @@ class Machine;
 namespace platform::host {
 
 struct ScriptCommand {
-  enum class Kind { kKeys, kWait, kIdle, kScreenshot, kText };
+  enum class Kind { kKeys, kWait, kIdle, kScreenshot, kText, kMouseMove, kMouseButton, kClick };
   Kind kind = Kind::kKeys;
   std::vector<NamedKey> keys;   // kKeys (also from "type")
   uint64_t wait_us = 0;         // kWait
   std::string file;             // kScreenshot, kText
+  int x = 0;                    // kMouseMove: driver coordinates
+  int y = 0;
+  MouseButton button = MouseButton::kLeft;  // kMouseButton, kClick
+  bool down = false;                        // kMouseButton: press (true) or release
   int line = 0;
 };
 
@@ -46,6 +52,8 @@ class ScriptRunner {
  private:
   void Run();
   bool PushPending();
+  // Lets the program run for `delay_us`, then `then` and the rest of the script.
+  void RunAfter(uint64_t delay_us, std::function<void()> then);
 
   Machine& machine_;
   std::vector<ScriptCommand> commands_;

@@ -38,6 +38,11 @@ struct Window::Impl {
   uint64_t shown_changes = ~0ull;
   bool dirty = true;
   bool fullscreen = false;
+  // Where the picture was last shown, in output pixels: the mouse is mapped through it.
+  SDL_Rect shown{0, 0, 0, 0};
+  // When the events were last taken: a mouse driver call looks again after a millisecond.
+  std::chrono::steady_clock::time_point last_look = std::chrono::steady_clock::now();
+  int cursor_shown = -1;
   // Whether Ctrl or Alt was held at the last key press: its text input, which follows
   // it, is then not typed. Taken from the press itself, since the modifier may be let go
   // before the events are read.
@@ -103,6 +108,7 @@ struct Window::Impl {
       dest_h = dest_w * 3 / 4;
     }
     SDL_Rect dest{(out_w - dest_w) / 2, (out_h - dest_h) / 2, dest_w, dest_h};
+    shown = dest;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
@@ -189,7 +195,40 @@ struct Window::Impl {
     }
   }
 
+  // The host pointer at a point of the window (in the window's own units) moves the
+  // mouse to that point of the picture; outside it, to the picture's edge.
+  void MovePointer(int window_x, int window_y) {
+    if (shown.w <= 0 || shown.h <= 0) return;
+    int window_w = 0;
+    int window_h = 0;
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetWindowSize(window, &window_w, &window_h);
+    SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+    if (window_w <= 0 || window_h <= 0) return;
+    // The centre of the output pixel under the pointer.
+    const double out_x = (window_x + 0.5) * out_w / window_w;
+    const double out_y = (window_y + 0.5) * out_h / window_h;
+    machine.mouse().MoveToPicture((out_x - shown.x) / shown.w, (out_y - shown.y) / shown.h);
+  }
+
+  void SetButton(Uint8 sdl_button, bool down) {
+    if (sdl_button == SDL_BUTTON_LEFT) machine.mouse().SetButton(MouseButton::kLeft, down);
+    if (sdl_button == SDL_BUTTON_RIGHT) machine.mouse().SetButton(MouseButton::kRight, down);
+  }
+
+  // A program that uses the mouse and keeps the pointer hidden shows none over the
+  // picture; while it shows it, the host's cursor stands for it.
+  void ShowCursorAsTheDriver() {
+    if (!machine.mouse().called()) return;
+    const int want = machine.mouse().pointer_shown() ? SDL_ENABLE : SDL_DISABLE;
+    if (want == cursor_shown) return;
+    SDL_ShowCursor(want);
+    cursor_shown = want;
+  }
+
   void Pump() {
+    last_look = std::chrono::steady_clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
@@ -201,13 +240,28 @@ struct Window::Impl {
         case SDL_TEXTINPUT:
           if (!text_after_ctrl_or_alt) HandleText(e.text.text);
           break;
+        case SDL_MOUSEMOTION:
+          // The motion that SDL makes when the pointer enters the window or the window
+          // gains focus carries no relative movement: it is none of the user's.
+          if (e.motion.xrel != 0 || e.motion.yrel != 0) MovePointer(e.motion.x, e.motion.y);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          SetButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+          break;
         case SDL_WINDOWEVENT:
+          // A button held when the window loses the focus is not held in it any more.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            machine.mouse().SetButton(MouseButton::kLeft, false);
+            machine.mouse().SetButton(MouseButton::kRight, false);
+          }
           dirty = true;
           break;
         default:
           break;
       }
     }
+    ShowCursorAsTheDriver();
   }
 
   void Pace() {
@@ -312,5 +366,11 @@ void Window::OnRetrace() {
 }
 
 void Window::OnIdle(std::optional<uint64_t>) {}
+
+void Window::OnInputPoll() {
+  // Each call of the mouse driver sees the host's mouse of that moment, to a millisecond.
+  if (std::chrono::steady_clock::now() - impl_->last_look < std::chrono::milliseconds(1)) return;
+  impl_->Pump();
+}
 
 }  // namespace platform::host

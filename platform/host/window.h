@@ -17,6 +17,7 @@ class Window : public HostLink {
 
   void OnRetrace() override;
   void OnIdle(std::optional<uint64_t> deadline_us) override;
+  void OnInputPoll() override;
 
  private:
   struct Impl;

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-Keyboard::Keyboard(Clock& clock) : clock_(clock) {}
+Keyboard::Keyboard(Clock& clock, InputWait& waits) : clock_(clock), waits_(waits) {}
 
 std::optional<Key> Keyboard::Take() {
   if (buffer_.empty()) return std::nullopt;
@@ -14,44 +14,22 @@ std::optional<Key> Keyboard::Take() {
   return k;
 }
 
-void Keyboard::Idle(std::optional<uint64_t> deadline_us) {
-  // The host may bring input now (a script, the window's events).
-  if (idle_) idle_(deadline_us);
-  if (KeyWaiting() || break_pending_) return;
-  // Nothing can change before the next event: jump to it, or to the deadline when that
-  // comes first.
-  auto next = clock_.NextEventTime();
-  if (deadline_us && (!next || *next > *deadline_us)) {
-    clock_.AdvanceTo(*deadline_us);
-  } else {
-    clock_.AdvanceToNextEvent();
-  }
-}
-
 KeyCode Keyboard::Poll() {
-  // Any other work since the last poll ends a run of empty polls.
-  if (clock_.charges() != charges_after_last_poll_) empty_polls_ = 0;
-  clock_.ChargeNs(cost::kHardwareReadNs);
-  charges_after_last_poll_ = clock_.charges();
+  waits_.StartPoll();
   // A poll is a keyboard read too: the loops that wait for a key by polling end at
   // Ctrl-Break like the platform's own waits.
   CheckBreak();
   if (pending_second_) {
     KeyCode s = CharacterKeyCode(*pending_second_);
     pending_second_.reset();
-    empty_polls_ = 0;
+    waits_.EndPoll(true);
     return s;
   }
   if (auto k = Take()) {
-    empty_polls_ = 0;
+    waits_.EndPoll(true);
     return KeyCodeOf(*k);
   }
-  // A program that does nothing but poll is waiting for input.
-  if (++empty_polls_ >= kIdlePollRun) {
-    empty_polls_ = 0;
-    Idle(std::nullopt);
-    charges_after_last_poll_ = clock_.charges();
-  }
+  waits_.EndPoll(false);
   return {};
 }
 
@@ -61,7 +39,7 @@ bool Keyboard::WaitForKeyUntil(std::optional<uint64_t> deadline_us) {
     if (KeyWaiting()) return true;
     if (deadline_us && clock_.now_us() >= *deadline_us) return false;
     if (wait_hook_) wait_hook_();
-    Idle(deadline_us);
+    waits_.Idle(deadline_us);
   }
 }
 
@@ -72,12 +50,10 @@ void Keyboard::WaitKey() {
   } else {
     Take();
   }
-  empty_polls_ = 0;
 }
 
 uint8_t Keyboard::ReadChar() {
   WaitForKeyUntil(std::nullopt);
-  empty_polls_ = 0;
   if (pending_second_) {
     uint8_t c = *pending_second_;
     pending_second_.reset();
@@ -93,7 +69,6 @@ uint8_t Keyboard::ReadChar() {
 
 KeyCode Keyboard::ReadKey() {
   WaitForKeyUntil(std::nullopt);
-  empty_polls_ = 0;
   if (pending_second_) {
     KeyCode s = CharacterKeyCode(*pending_second_);
     pending_second_.reset();
@@ -112,7 +87,13 @@ void Keyboard::Flush() {
 bool Keyboard::Push(Key key) {
   if (buffer_full()) return false;
   buffer_.push_back(key);
+  waits_.NoteInput();
   return true;
+}
+
+void Keyboard::PushBreak() {
+  break_pending_ = true;
+  waits_.NoteInput();
 }
 
 void Keyboard::CheckBreak() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/input/input_wait.h"
 #include "platform/input/keys.h"
 
 namespace platform {
@@ -30,7 +31,8 @@ class Keyboard {
  public:
   static constexpr size_t kBufferKeys = 15;
 
-  explicit Keyboard(Clock& clock);
+  // `waits` is the machine's detector of waits for input, which the mouse shares.
+  Keyboard(Clock& clock, InputWait& waits);
 
   // --- The program's side ---
   // Polls without waiting (Ctrl-Break ends the program here too): "" when no key is
@@ -53,21 +55,17 @@ class Keyboard {
   bool WaitForKeyUntil(std::optional<uint64_t> deadline_us);
 
   // --- The backend's side ---
-  // Puts a key into the buffer; false when the buffer is full (the key is lost).
+  // Puts a key into the buffer; false when the buffer is full (the key is lost). Both
+  // count as input for the waits (InputWait).
   bool Push(Key key);
   // Ctrl-Break: noted for the next keyboard read, wait or line input.
-  void PushBreak() { break_pending_ = true; }
+  void PushBreak();
   // True when the buffer holds its 15 keys.
   bool buffer_full() const { return buffer_.size() >= kBufferKeys; }
 
   // --- For the platform ---
   // Throws the Ctrl-Break end when a break is pending (pending keys are discarded first).
   void CheckBreak();
-  // Called whenever a wait finds nothing, with the wait's deadline (none for a wait
-  // that only a key ends): the host may bring input. When still nothing is waiting, the
-  // keyboard then moves the clock to its next event or the deadline. Set by the Machine.
-  using IdleHandler = std::function<void(std::optional<uint64_t> deadline_us)>;
-  void SetIdleHandler(IdleHandler handler) { idle_ = std::move(handler); }
   // The break end: set by the Machine (prints "*Break*" and ends as at an error).
   void SetBreakHandler(std::function<void()> handler) { on_break_ = std::move(handler); }
   // Called at each step of a wait that finds no key, before the host is asked (DOS's
@@ -79,21 +77,14 @@ class Keyboard {
 
  private:
   std::optional<Key> Take();
-  void Idle(std::optional<uint64_t> deadline_us);
 
   Clock& clock_;
+  InputWait& waits_;
   std::deque<Key> buffer_;
   std::optional<uint8_t> pending_second_;
   bool break_pending_ = false;
-  uint64_t empty_polls_ = 0;
-  uint64_t charges_after_last_poll_ = 0;
-  IdleHandler idle_;
   std::function<void()> on_break_;
   std::function<void()> wait_hook_;
 };
-
-// An empty-poll run this long, with no other work charged between the polls, counts as
-// waiting for input: the clock then jumps to its next event.
-inline constexpr uint64_t kIdlePollRun = 64;
 
 }  // namespace platform

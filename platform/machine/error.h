@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -45,11 +46,19 @@ const char* ErrorText(ErrorCode code);
 class RuntimeError : public std::runtime_error {
  public:
   explicit RuntimeError(ErrorCode code) : std::runtime_error(ErrorText(code)), code_(code) {}
+  // The same error with a line for the developer beyond the classic text that the
+  // report shows (what machine code did wrong, and where); the host writes it to
+  // standard error.
+  RuntimeError(ErrorCode code, std::string detail)
+      : std::runtime_error(ErrorText(code)), code_(code), detail_(std::move(detail)) {}
   // The classic error number.
   ErrorCode code() const { return code_; }
+  // The developer's line; empty for most errors.
+  const std::string& detail() const { return detail_; }
 
  private:
   ErrorCode code_;
+  std::string detail_;
 };
 
 // Thrown to leave the program from anywhere: the host catches it and carries out the end

@@ -1,6 +1,7 @@
 #include "platform/machine/machine.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/machine/costs.h"
 
@@ -16,7 +17,12 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   screen_ = std::make_unique<Screen>(clock_, memory_);
   if (settings_.start_mode != 0) screen_->SetMode(settings_.start_mode);
   vga_ = std::make_unique<VgaPorts>(clock_, ports_, *screen_);
-  keyboard_ = std::make_unique<Keyboard>(clock_);
+  input_wait_ = std::make_unique<InputWait>(clock_);
+  keyboard_ = std::make_unique<Keyboard>(clock_, *input_wait_);
+  mouse_ = std::make_unique<Mouse>(clock_, *cpu_, *screen_, *input_wait_);
+  interpreter_ = std::make_unique<Interpreter>(*cpu_, memory_, bios_->unserved_handler());
+  cpu_->SetMachineCodeRunner(
+      [this](FarPointer entry, CallKind kind, Registers& regs) { interpreter_->Run(entry, kind, regs); });
   mixer_ = std::make_unique<Mixer>(clock_);
   speaker_ = std::make_unique<Speaker>(clock_, *mixer_);
   console_ = std::make_unique<Console>(clock_, *screen_, *keyboard_, *speaker_);
@@ -29,8 +35,11 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   cpu_->KeepVectorsAsBaseline();
   cpu_->SetHookedThunkRelease([this] { UnhookProgram(); });
 
-  keyboard_->SetIdleHandler([this](std::optional<uint64_t> deadline_us) {
+  input_wait_->SetIdleHandler([this](std::optional<uint64_t> deadline_us) {
     if (host_ != nullptr) host_->OnIdle(deadline_us);
+  });
+  mouse_->SetHostPoll([this] {
+    if (host_ != nullptr) host_->OnInputPoll();
   });
   keyboard_->SetBreakHandler([this] {
     // Ctrl-Break ends the program as at an error.
@@ -83,6 +92,44 @@ void Machine::Out(uint16_t port, uint8_t value) {
 
 void Machine::ChargeWork(uint64_t operations, uint64_t real_operations) {
   clock_.ChargeNs(operations * cost::kProgramOpNs + real_operations * cost::kProgramRealOpNs);
+}
+
+void Machine::CallMachineCode(std::span<const uint8_t> code, std::initializer_list<int16_t*> arguments) {
+  constexpr uint16_t kData = memory_map::kProgramDataSegment;
+  if (code.size() > memory_map::kMachineCodeBytes || arguments.size() > memory_map::kMachineCodeArguments) {
+    throw RuntimeError(ErrorCode::kIllegalFunctionCall,
+                       "machine code of " + std::to_string(code.size()) + " bytes with " +
+                           std::to_string(arguments.size()) + " arguments does not fit its place in the data segment");
+  }
+  // One routine at a time: the place of its bytes and variables is shared.
+  if (in_machine_code_) throw std::logic_error("machine code called while machine code runs");
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(in_machine_code_);
+
+  memory_.WriteBlock(Memory::Linear(kData, memory_map::kMachineCodeOffset), code);
+  Registers regs;
+  regs.cs = memory_map::kProgramCodeSegment;
+  regs.ds = kData;
+  regs.es = kData;
+  regs.ss = kData;
+  regs.sp = memory_map::kProgramStackTop;
+  uint16_t address = memory_map::kMachineCodeArgumentsOffset;
+  for (int16_t* variable : arguments) {
+    if (variable == nullptr) throw std::logic_error("machine code called with no variable for an argument");
+    memory_.Write16(Memory::Linear(kData, address), static_cast<uint16_t>(*variable));
+    regs.sp = static_cast<uint16_t>(regs.sp - 2);
+    memory_.Write16(Memory::Linear(kData, regs.sp), address);
+    address = static_cast<uint16_t>(address + 2);
+  }
+  cpu_->FarCall(FarPointer{kData, memory_map::kMachineCodeOffset}, regs);
+  address = memory_map::kMachineCodeArgumentsOffset;
+  for (int16_t* variable : arguments) {
+    *variable = static_cast<int16_t>(memory_.Read16(Memory::Linear(kData, address)));
+    address = static_cast<uint16_t>(address + 2);
+  }
 }
 
 void Machine::End(int exit_code) { throw ProgramEnd{exit_code, ""}; }

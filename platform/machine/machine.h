@@ -1,26 +1,32 @@
 #pragma once
 // The emulated PC: the one object a program is given. It owns every device and service
 // and wires them together: the core below (clock, memory, ports, the device resets), the
-// processor (vector table, interrupt flag, delivery), the devices (interrupt
-// controllers, timer, screen, keyboard, sound), the BIOS and DOS services behind their
-// vectors, the console and the random generator.
+// processor (vector table, interrupt flag, delivery) with its interpreter for machine
+// code held as data, the devices (interrupt controllers, timer, screen, keyboard, mouse,
+// sound), the BIOS, DOS and mouse driver services behind their vectors, the console and
+// the random generator.
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/bios/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/random.h"
 #include "platform/cpu/cpu.h"
+#include "platform/cpu/interpreter.h"
 #include "platform/devices/pic.h"
 #include "platform/devices/timer.h"
 #include "platform/dos/arena.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/int21.h"
+#include "platform/input/input_wait.h"
 #include "platform/input/keyboard.h"
+#include "platform/input/mouse.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/error.h"
 #include "platform/machine/memory.h"
@@ -43,6 +49,9 @@ class HostLink {
   // The program waits for input and nothing is pending; `deadline_us` is set when the
   // wait ends by itself then. The host may bring input or end the run.
   virtual void OnIdle(std::optional<uint64_t> /*deadline_us*/) {}
+  // The program reads the mouse driver: the host may bring what the user did since it
+  // last looked (the window looks at most once a millisecond).
+  virtual void OnInputPoll() {}
 };
 
 struct MachineSettings {
@@ -79,6 +88,10 @@ class Machine {
   Screen& screen() { return *screen_; }
   VgaPorts& vga() { return *vga_; }
   Keyboard& keyboard() { return *keyboard_; }
+  // The mouse driver behind interrupt 33h, and the mouse the host moves.
+  Mouse& mouse() { return *mouse_; }
+  // The detector of waits for input that the keyboard and the mouse share.
+  InputWait& input_wait() { return *input_wait_; }
   Mixer& mixer() { return *mixer_; }
   Speaker& speaker() { return *speaker_; }
   Console& console() { return *console_; }
@@ -102,6 +115,25 @@ class Machine {
   // Charges the program's own computing: `operations` elementary operations on pixels or
   // integers and `real_operations` on real numbers, at the costs of a PC of the period.
   void ChargeWork(uint64_t operations, uint64_t real_operations = 0);
+
+  // Runs machine code held in the program's data, as a far call: the bytes are copied
+  // into the program's data segment, the near address of each argument variable is
+  // pushed (the first argument first), then a far return address; SS = DS = ES = the
+  // data segment. Each variable's value is there before the call and is read back
+  // into the variable afterwards. An opcode the interpreter does not know, an
+  // interrupt without a handler or a runaway routine is a run-time error.
+  //
+  // The bytes are copied afresh at every call, so that what the program stored into its
+  // own copy since (a function number, a selector) takes effect at this call. The code
+  // lands at 2A2F:0100 (at most 7F00h bytes) and the variables at 2A2F:0000, 0002, ...
+  // (at most 128), in the order given; the stack is the program's, from 2A2F:FFFE, and
+  // the other registers start at 0 (CS = the data segment, where the code lies). The
+  // code's own instructions take no emulated time; a driver it calls charges its own
+  // (interpreter.h lists the instructions). Example, a routine that calls the mouse
+  // driver with AX, BX, CX and DX taken from and given back to four variables:
+  //   int16_t ax = 3, bx = 0, cx = 0, dx = 0;
+  //   machine.CallMachineCode(routine, {&ax, &bx, &cx, &dx});
+  void CallMachineCode(std::span<const uint8_t> code, std::initializer_list<int16_t*> arguments);
 
   // Ends the program through the platform's end of program with this exit code.
   [[noreturn]] void End(int exit_code = 0);
@@ -136,7 +168,10 @@ class Machine {
   std::unique_ptr<Bios> bios_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<VgaPorts> vga_;
+  std::unique_ptr<InputWait> input_wait_;
   std::unique_ptr<Keyboard> keyboard_;
+  std::unique_ptr<Mouse> mouse_;
+  std::unique_ptr<Interpreter> interpreter_;
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<Console> console_;
@@ -147,6 +182,7 @@ class Machine {
   HostLink* host_ = nullptr;
   uint16_t segment_ = 0;
   bool shut_down_ = false;
+  bool in_machine_code_ = false;
 };
 
 }  // namespace platform

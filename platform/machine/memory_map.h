@@ -9,7 +9,9 @@
 //              0070:0100 the entry points of DOS's own services
 //   1A1F:0000  the program's prefix (PSP)
 //   1A2F:0000  the program's code: from 1A2F:0000 the entry points of its C++ handlers
-//   2A2F:0000  the program's data and stack (the stack at the top of the segment)
+//   2A2F:0000  the program's data and stack (the stack at the top of the segment): from
+//              2A2F:0000 the variables of a call of machine code, from 2A2F:0100 the
+//              routine's bytes
 //   3A2F:0000  the arena, up to the start of video memory
 //   A000:0000  video memory
 //   F000:0000  the ROM: the BIOS's entry points from F000:E000, the 8 x 8 font at F000:FA6E
@@ -38,6 +40,15 @@ inline constexpr uint16_t kProgramEntriesOffset = 0x0000;
 inline constexpr uint16_t kProgramEntries = 1024;
 inline constexpr uint16_t kProgramDataSegment = 0x2A2F;
 inline constexpr uint16_t kProgramStackTop = 0xFFFE;
+// A call of machine code held as data (Machine::CallMachineCode): the argument variables
+// are copied to 2A2F:0000 (2 bytes each), the routine's bytes to 2A2F:0100.
+inline constexpr uint16_t kMachineCodeArgumentsOffset = 0x0000;
+inline constexpr uint16_t kMachineCodeArguments = 128;
+inline constexpr uint16_t kMachineCodeOffset = 0x0100;
+inline constexpr uint16_t kMachineCodeBytes = 0x7F00;
+// Where machine code called by the platform returns to: no code runs there, the call
+// ends when the code comes back to it.
+inline constexpr uint16_t kMachineCodeReturnOffset = 0xFFF0;
 
 // The arena that DOS hands out (function 48h), in paragraphs: from the end of the
 // program's image to the start of video memory. A test may start it higher.

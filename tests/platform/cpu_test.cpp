@@ -101,11 +101,17 @@ TEST(CpuTest, AFarEntryIsCalledWithRegistersAndReturnsWithRetf) {
 }
 
 TEST(CpuTest, MachineCodeBehindAVectorGoesToTheInterpreterAndWithoutOneIsAFault) {
+  // A processor without an interpreter cannot run it.
+  Clock clock;
+  Memory memory;
+  Cpu bare(clock, memory);
+  bare.SetVector(0x62, FarPointer{0x3000, 0x0010});
+  memory.Write8(FarPointer{0x3000, 0x0010}.linear(), 0x50);  // PUSH AX
+  Registers r;
+  EXPECT_THROW(bare.Interrupt(0x62, r), std::logic_error);
   Machine m(TestSettings());
   m.cpu().SetVector(0x62, FarPointer{0x3000, 0x0010});
-  m.memory().Write8(FarPointer{0x3000, 0x0010}.linear(), 0x50);  // PUSH AX
-  Registers r;
-  EXPECT_THROW(m.cpu().Interrupt(0x62, r), std::logic_error);
+  m.memory().Write8(FarPointer{0x3000, 0x0010}.linear(), 0x50);
   FarPointer ran_at;
   CallKind ran_as = CallKind::kFarCall;
   m.cpu().SetMachineCodeRunner([&](FarPointer at, CallKind kind, Registers& regs) {

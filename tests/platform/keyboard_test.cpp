@@ -9,7 +9,8 @@ namespace {
 
 TEST(KeyboardTest, ExtendedKeyIsTwoCharactersEachTakenByItsOwnRead) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   kb.Push({0, scan::kUp});
   kb.Push({'a', 30});
   EXPECT_EQ(kb.ReadChar(), 0);
@@ -21,14 +22,16 @@ TEST(KeyboardTest, ExtendedKeyIsTwoCharactersEachTakenByItsOwnRead) {
 
 TEST(KeyboardTest, PollReturnsAWholeExtendedKey) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   kb.Push({0, scan::kLeft});
   EXPECT_EQ(kb.Poll(), std::string({'\0', 'K'}));
 }
 
 TEST(KeyboardTest, TheBufferHoldsFifteenKeys) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   for (int i = 0; i < 15; ++i) EXPECT_TRUE(kb.Push({static_cast<uint8_t>('a' + i), 0}));
   EXPECT_FALSE(kb.Push({'z', 0}));
   EXPECT_TRUE(kb.buffer_full());
@@ -39,7 +42,8 @@ TEST(KeyboardTest, TheBufferHoldsFifteenKeys) {
 
 TEST(KeyboardTest, WaitKeyDiscardsTheWholeKeyAndAKeyWaitingEndsItAtOnce) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   kb.Push({0, scan::kF1});
   kb.Push({'x', 45});
   const uint64_t before = clock.now_us();
@@ -50,7 +54,8 @@ TEST(KeyboardTest, WaitKeyDiscardsTheWholeKeyAndAKeyWaitingEndsItAtOnce) {
 
 TEST(KeyboardTest, WaitsJumpToTheEventThatBringsAKey) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   clock.At(5000, [&] { kb.Push({'q', 16}); });
   EXPECT_EQ(kb.ReadChar(), 'q');
   EXPECT_EQ(clock.now_us(), 5000u);
@@ -61,7 +66,8 @@ TEST(KeyboardTest, WaitsJumpToTheEventThatBringsAKey) {
 
 TEST(KeyboardTest, BreakDuringAWaitDiscardsKeysAndRunsTheBreakHandler) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   bool broke = false;
   kb.SetBreakHandler([&] {
     broke = true;
@@ -76,7 +82,8 @@ TEST(KeyboardTest, BreakDuringAWaitDiscardsKeysAndRunsTheBreakHandler) {
 
 TEST(KeyboardTest, BreakEndsAPollingLoopToo) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   kb.SetBreakHandler([] { throw 7; });
   kb.Push({'a', 30});
   kb.PushBreak();
@@ -86,9 +93,10 @@ TEST(KeyboardTest, BreakEndsAPollingLoopToo) {
 
 TEST(KeyboardTest, ARunOfEmptyPollsCountsAsWaiting) {
   Clock clock;
-  Keyboard kb(clock);
+  InputWait waits(clock);
+  Keyboard kb(clock, waits);
   int idles = 0;
-  kb.SetIdleHandler([&](std::optional<uint64_t>) { ++idles; });
+  waits.SetIdleHandler([&](std::optional<uint64_t>) { ++idles; });
   clock.At(1000000, [] {});
   for (uint64_t i = 0; i < kIdlePollRun; ++i) kb.Poll();
   EXPECT_EQ(idles, 1);
