@@ -1,5 +1,6 @@
 #include "platform/devices/pic.h"
 
+#include "platform/devices/bus_trace.h"
 #include "platform/machine/clock.h"
 
 namespace platform {
@@ -56,6 +57,14 @@ void InterruptControllers::Reset(uint8_t master_mask, uint8_t slave_mask) {
   slave_.mask = slave_mask;
   master_.vector_base = kMasterVectorBase;
   slave_.vector_base = kSlaveVectorBase;
+}
+
+void InterruptControllers::SetTrace(BusTrace* trace) {
+  trace_ = trace;
+  if (trace_ != nullptr) {
+    trace_->Watch(0x20, 2);
+    trace_->Watch(0xA0, 2);
+  }
 }
 
 void InterruptControllers::Raise(int line) {
@@ -152,7 +161,10 @@ void InterruptControllers::WriteCommand(Chip& chip, uint8_t value) {
     return;
   }
   // OCW2: only the end-of-interrupt commands act (fixed priority; no rotation).
-  if ((value & kOcw2Eoi) != 0) EndOfInterrupt(chip, (value & kOcw2Specific) != 0 ? (value & 7) : -1);
+  if ((value & kOcw2Eoi) != 0) {
+    EndOfInterrupt(chip, (value & kOcw2Specific) != 0 ? (value & 7) : -1);
+    if (trace_ != nullptr) trace_->AccessEffect(&chip == &master_ ? "eoi master" : "eoi slave");
+  }
 }
 
 void InterruptControllers::WriteData(Chip& chip, uint8_t value) {

@@ -26,6 +26,7 @@
 
 namespace platform {
 
+class BusTrace;
 class Clock;
 
 class InterruptControllers : public InterruptSource {
@@ -60,6 +61,8 @@ class InterruptControllers : public InterruptSource {
   // Puts the masks back as given and drops every request and in-service bit, the vector
   // bases back as the BIOS set them (the end of a program).
   void Reset(uint8_t master_mask, uint8_t slave_mask);
+  // Where an end of interrupt that the program sends is noted (--trace).
+  void SetTrace(BusTrace* trace);
 
  private:
   struct Chip {
@@ -84,6 +87,7 @@ class InterruptControllers : public InterruptSource {
   static void EndOfInterrupt(Chip& chip, int line);
 
   Clock& clock_;
+  BusTrace* trace_ = nullptr;
   Chip master_;
   Chip slave_;
   PortHandle master_ports_;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/devices/xms.h"
+
 namespace platform::host {
 
 std::optional<double> ParseTimeOfDay(const std::string& text) {
@@ -13,6 +15,15 @@ std::optional<double> ParseTimeOfDay(const std::string& text) {
   if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return std::nullopt;
   if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
   return h * 3600.0 + m * 60.0 + s;
+}
+
+std::optional<uint32_t> ParseXmsKb(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto kb = static_cast<uint32_t>(std::stoul(std::string(text)));
+  if (kb > Xms::kMaxKb) return std::nullopt;
+  return kb;
 }
 
 std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostOptions& out) {
@@ -65,6 +76,22 @@ std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostO
       const double v = std::strtod(value.c_str(), &end);
       if (end == value.c_str() || *end != '\0' || v <= 0) return "--max-seconds wants a positive number";
       out.max_seconds = v;
+    } else if (name == "--sound-card") {
+      if (auto e = need_value()) return e;
+      std::optional<SoundCardSettings> card;
+      if (auto e = ParseSoundCard(value, card)) return e;
+      out.sound_card = value;
+    } else if (name == "--xms") {
+      if (auto e = need_value()) return e;
+      const auto kb = ParseXmsKb(value);
+      if (!kb) return "--xms wants a number of KB from 0 to " + std::to_string(Xms::kMaxKb);
+      out.xms_kb = *kb;
+    } else if (name == "--card-stream") {
+      if (auto e = need_value()) return e;
+      out.card_stream = value;
+    } else if (name == "--trace") {
+      if (auto e = need_value()) return e;
+      out.trace = value;
     } else {
       return "unknown option " + std::string(arg);
     }
@@ -92,6 +119,16 @@ std::string HelpText(const std::string& program) {
          "  --time-of-day=HH:MM:SS where the clock starts (headless: 12:00:00; window: the local time)\n"
          "  --max-seconds=N        end after N seconds of emulated time (exit status 124)\n"
          "  --drive=DIR            the host folder that is the current directory (default: .)\n"
+         "  --sound-card=LETTERS   the sound card in the letters of BLASTER (default: A220 I5 D1 H5 T6):\n"
+         "                           A base port 210-280, I line 3-7 9-12 14 15, D 8-bit DMA 0 1 3,\n"
+         "                           H 16-bit DMA 5-7, T type (1 DSP 1.05, 3 DSP 2.01, 2 and 4 DSP 3.02\n"
+         "                           with the stereo mixer, 6 DSP 4.05 with the 16-bit mixer), V an exact\n"
+         "                           DSP version (V3.01), P the MIDI port; none: no card and no BLASTER.\n"
+         "                           DOS's BLASTER holds the letters unless the host sets BLASTER itself\n"
+         "  --xms=KB               extended memory of the XMS driver, 0 to 65535 KB (default 16384; 0: none)\n"
+         "  --card-stream=FILE     the bytes the sound card consumed through DMA, in order\n"
+         "  --trace=FILE           the program's accesses to the sound card, DMA and interrupt controllers\n"
+         "                           and their events, one line each with its emulated microsecond\n"
          "  --help                 this text\n"
          "A headless run whose script is used up while the program waits for input ends with exit status 125.\n";
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The options that every program takes before its command tail (a "--" ends them).
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/devices/sound_card_settings.h"
 
 namespace platform::host {
 
@@ -19,9 +23,16 @@ struct HostOptions {
   std::optional<double> time_of_day_s;     // --time-of-day=HH:MM:SS
   std::optional<double> max_seconds;       // --max-seconds=N
   std::optional<std::string> drive;        // --drive=DIR
+  // The sound card in the letters of BLASTER, or "none" (--sound-card=...).
+  std::string sound_card = std::string(kDefaultSoundCard);
+  uint32_t xms_kb = 16384;                 // --xms=KB: extended memory (0: no driver)
+  std::optional<std::string> card_stream;  // --card-stream=FILE: the bytes the card consumed
+  std::optional<std::string> trace;        // --trace=FILE: the sound hardware's traffic
   std::vector<std::string> arguments;      // the command tail's words
 };
 
+// The value of --xms: a decimal number of KB from 0 to 65535; nullopt for anything else.
+std::optional<uint32_t> ParseXmsKb(std::string_view text);
 // Parses argv; returns an error text for a malformed or unknown option.
 std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostOptions& out);
 // The lines of --help.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/console/strings.h"
+#include "platform/host/card_files.h"
 #include "platform/host/files.h"
 #include "platform/host/script.h"
 #include "platform/host/window.h"
@@ -198,7 +199,14 @@ std::optional<std::string> LoadScript(const HostOptions& options, std::vector<Sc
 
 // The window backend: the clock starts at the host's local time.
 int RunInWindow(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry) {
-  Machine machine(SettingsFor(options, info, LocalTimeOfDayS()));
+  MachineSettings settings = SettingsFor(options, info, LocalTimeOfDayS());
+  CardFiles card_files;
+  if (auto error = card_files.Prepare(options, settings)) {
+    std::cerr << info.name << ": " << *error << "\n";
+    return kExitUsage;
+  }
+  Machine machine(settings);
+  card_files.Attach(machine);
   // Only a headless run shows the fixed free-space figure.
   machine.dos().drive_state().UseHostFreeSpace();
   std::unique_ptr<Window> window;
@@ -228,7 +236,14 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   MachineSettings settings = SettingsFor(options, info, kHeadlessTimeOfDayS);
   // The headless machine is the test machine: a handler that re-enters DOS is reported.
   settings.report_dos_reentry = true;
+  CardFiles card_files;
+  if (auto error = card_files.Prepare(options, settings)) {
+    result.exit_code = kExitUsage;
+    result.message = *error;
+    return result;
+  }
   Machine machine(settings);
+  card_files.Attach(machine);
   Capture capture(machine, options, result);
   ScriptRunner script(
       machine, std::move(commands),

@@ -17,6 +17,21 @@ void Clock::Cancel(EventId id) {
   time_of_.erase(it);
 }
 
+int Clock::AddCatchUp(std::function<void(uint64_t now_us)> catch_up) {
+  catch_ups_.emplace_back(next_catch_up_, std::move(catch_up));
+  return next_catch_up_++;
+}
+
+void Clock::RemoveCatchUp(int id) {
+  std::erase_if(catch_ups_, [id](const auto& c) { return c.first == id; });
+}
+
+void Clock::MoveTo(uint64_t at_us) {
+  if (at_us <= now_us_) return;
+  now_us_ = at_us;
+  for (auto& [id, catch_up] : catch_ups_) catch_up(now_us_);
+}
+
 void Clock::ChargeNs(uint64_t ns) {
   ++charges_;
   fraction_ns_ += ns;
@@ -30,26 +45,32 @@ void Clock::ChargeNs(uint64_t ns) {
     if (at > now_us_ + work_us) break;
     if (at > now_us_) {
       work_us -= at - now_us_;
-      now_us_ = at;
+      MoveTo(at);
+      // A catch-up may have moved the events: only one still due fires now.
+      if (events_.empty() || events_.begin()->first.first > now_us_) continue;
     }
     FireFirst();
   }
-  now_us_ += work_us;
+  MoveTo(now_us_ + work_us);
   SafePoint();
 }
 
 void Clock::AdvanceTo(uint64_t at_us) {
   while (!events_.empty() && events_.begin()->first.first <= at_us) {
-    now_us_ = std::max(now_us_, events_.begin()->first.first);
+    const uint64_t at = events_.begin()->first.first;
+    if (at > now_us_) {
+      MoveTo(at);
+      continue;
+    }
     FireFirst();
   }
-  if (at_us > now_us_) now_us_ = at_us;
+  MoveTo(at_us);
   SafePoint();
 }
 
 bool Clock::AdvanceToNextEvent() {
   if (events_.empty()) return false;
-  now_us_ = std::max(now_us_, events_.begin()->first.first);
+  MoveTo(events_.begin()->first.first);
   fraction_ns_ = 0;
   // An event may schedule others, also at the current time; they fire in this pass.
   while (!events_.empty() && events_.begin()->first.first <= now_us_) FireFirst();

@@ -9,12 +9,19 @@
 // the program's thread. Time that the hook spends (an interrupt handler's own work)
 // lengthens the charge during which it ran, as an interrupt lengthens the work it
 // interrupts.
+//
+// A device that works lazily (the sound card fetches its samples by DMA as they fall
+// due, without an event each) registers a catch-up: it runs whenever the clock has moved
+// on, before anything else happens at the new time (an event, a safe point, the
+// program's next step), so that what the program does next sees the device as it stands
+// at that time.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -47,6 +54,12 @@ class Clock {
   // The time of the next scheduled event, if any.
   std::optional<uint64_t> NextEventTime() const;
 
+  // Registers a catch-up, which is called with the new time whenever the clock has moved
+  // on; it must not charge time (it may schedule and cancel events). Returns an id for
+  // RemoveCatchUp.
+  int AddCatchUp(std::function<void(uint64_t now_us)> catch_up);
+  void RemoveCatchUp(int id);
+
   // The function that runs at a safe point that was asked for (the interrupt delivery).
   void SetSafePointHook(std::function<void()> hook) { safe_point_hook_ = std::move(hook); }
   // Asks for the hook at the next safe point.
@@ -60,6 +73,8 @@ class Clock {
   // Fires the earliest event (the clock already stands at its time), then a safe point.
   void FireFirst();
   void RunSafePoint();
+  // Moves the clock to `at_us` and lets the catch-ups run.
+  void MoveTo(uint64_t at_us);
 
   uint64_t now_us_ = 0;
   uint64_t charges_ = 0;
@@ -68,6 +83,8 @@ class Clock {
   // Keyed by (time, id): ids grow, so equal times keep their scheduling order.
   std::map<std::pair<uint64_t, EventId>, Callback> events_;
   std::map<EventId, uint64_t> time_of_;
+  std::vector<std::pair<int, std::function<void(uint64_t)>>> catch_ups_;
+  int next_catch_up_ = 1;
   std::function<void()> safe_point_hook_;
   bool safe_point_requested_ = false;
 };

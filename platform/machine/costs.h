@@ -23,6 +23,10 @@ inline constexpr uint64_t kDosCallNs = 20000;
 // Any other DOS function: a vector got or set, a memory block allocated or freed.
 inline constexpr uint64_t kDosServiceNs = 2000;
 
+// Each byte that the extended-memory driver moves (about 20 MB a second, in protected
+// mode on a 386 of the period).
+inline constexpr uint64_t kXmsMoveByteNs = 50;
+
 // A program's own computing, charged by the program where its speed shows (a loop that
 // animates without pacing of its own). One elementary operation on a pixel or an
 // integer (a load, an add, a table lookup, a store, a compare) as compiled code spent

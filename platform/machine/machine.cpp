@@ -1,7 +1,10 @@
 #include "platform/machine/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/machine/costs.h"
 
@@ -10,6 +13,7 @@ namespace platform {
 Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   cpu_ = std::make_unique<Cpu>(clock_, memory_);
   interrupts_ = std::make_unique<InterruptControllers>(clock_, ports_);
+  interrupts_->SetTrace(&trace_);
   cpu_->SetInterruptSource(interrupts_.get());
   clock_.SetSafePointHook([this] { cpu_->DeliverPending(); });
   timer_ = std::make_unique<Timer>(clock_, memory_, *interrupts_, settings_.time_of_day_s);
@@ -31,6 +35,9 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   dos_->AttachCpu(cpu_.get(), settings_.report_dos_reentry);
   arena_ = std::make_unique<MemoryArena>(settings_.arena_start_segment, memory_map::kArenaEndSegment);
   dos_interrupts_ = std::make_unique<DosInterrupts>(*cpu_, *dos_, memory_, *arena_);
+  dma_ = std::make_unique<DmaControllers>(memory_, ports_, trace_);
+  if (settings_.xms_kb > 0) xms_ = std::make_unique<Xms>(*cpu_, memory_, clock_, settings_.xms_kb);
+  SetUpSoundCard();
   // What the platform has set up is what the end of the program puts back.
   cpu_->KeepVectorsAsBaseline();
   cpu_->SetHookedThunkRelease([this] { UnhookProgram(); });
@@ -75,9 +82,31 @@ void Machine::Poke(uint16_t segment, uint16_t offset, uint8_t value) {
   memory_.Write8(Memory::Linear(segment, offset), value);
 }
 
+void Machine::SetUpSoundCard() {
+  std::vector<std::string> environment = dos_->EnvironmentEntries();
+  const auto blaster = std::find_if(environment.begin(), environment.end(),
+                                    [](const std::string& e) { return e.starts_with("BLASTER="); });
+  if (!settings_.sound_card) {
+    // DOS sees no card.
+    if (blaster != environment.end()) environment.erase(blaster);
+    dos_->SetEnvironment(std::move(environment));
+    return;
+  }
+  // A BLASTER that the environment holds already (even empty) stands.
+  if (blaster == environment.end()) {
+    environment.push_back("BLASTER=" + settings_.sound_card->blaster);
+    dos_->SetEnvironment(std::move(environment));
+  }
+  sound_card_ = std::make_unique<SoundCard>(
+      *settings_.sound_card,
+      SoundCard::Devices{clock_, ports_, *interrupts_, *dma_, *mixer_, trace_, resets_});
+}
+
 uint8_t Machine::In(uint16_t port) {
   clock_.ChargeNs(cost::kHardwareReadNs);
+  trace_.BeginAccess();
   const uint8_t value = ports_.In(port);
+  trace_.EndAccess(false, port, value);
   // A read that acknowledges a device may change what is asked for.
   clock_.SafePoint();
   return value;
@@ -85,7 +114,9 @@ uint8_t Machine::In(uint16_t port) {
 
 void Machine::Out(uint16_t port, uint8_t value) {
   clock_.ChargeNs(cost::kHardwareReadNs);
+  trace_.BeginAccess();
   ports_.Out(port, value);
+  trace_.EndAccess(true, port, value);
   // A request waiting for this write (an unmask, an end of interrupt) is served now.
   clock_.SafePoint();
 }
@@ -167,6 +198,8 @@ void Machine::Shutdown() {
     screen_->SetMode(settings_.start_mode);
   }
   mixer_->Flush();
+  if (sound_card_) sound_card_->FlushStream();
+  trace_.Flush();
 }
 
 }  // namespace platform

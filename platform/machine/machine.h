@@ -2,9 +2,9 @@
 // The emulated PC: the one object a program is given. It owns every device and service
 // and wires them together: the core below (clock, memory, ports, the device resets), the
 // processor (vector table, interrupt flag, delivery) with its interpreter for machine
-// code held as data, the devices (interrupt controllers, timer, screen, keyboard, mouse,
-// sound), the BIOS, DOS and mouse driver services behind their vectors, the console and
-// the random generator.
+// code held as data, the devices (interrupt controllers, timer, DMA controllers, screen,
+// keyboard, mouse, sound, the sound card), the BIOS, DOS, the mouse driver and the
+// extended-memory driver behind their vectors, the console and the random generator.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,8 +19,13 @@
 #include "platform/console/random.h"
 #include "platform/cpu/cpu.h"
 #include "platform/cpu/interpreter.h"
+#include "platform/devices/bus_trace.h"
+#include "platform/devices/dma.h"
 #include "platform/devices/pic.h"
+#include "platform/devices/sound_card.h"
+#include "platform/devices/sound_card_settings.h"
 #include "platform/devices/timer.h"
+#include "platform/devices/xms.h"
 #include "platform/dos/arena.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/int21.h"
@@ -66,6 +71,12 @@ struct MachineSettings {
   // The test machine's check: an interrupt handler that calls DOS while DOS is busy
   // throws std::logic_error instead of re-entering it (see Dos::AttachCpu).
   bool report_dos_reentry = false;
+  // The sound card (none when unset; the host gives the default card). When the DOS
+  // environment holds no BLASTER, the card's settings go there; without a card DOS has
+  // no BLASTER.
+  std::optional<SoundCardSettings> sound_card;
+  // The extended memory that the XMS driver hands out, in KB (0: no driver).
+  uint32_t xms_kb = 16384;
 };
 
 class Machine {
@@ -85,6 +96,13 @@ class Machine {
   InterruptControllers& interrupts() { return *interrupts_; }
   MemoryArena& arena() { return *arena_; }
   Timer& timer() { return *timer_; }
+  DmaControllers& dma() { return *dma_; }
+  // The sound card; nullptr when the machine has none.
+  SoundCard* sound_card() { return sound_card_.get(); }
+  // The extended-memory driver; nullptr when there is none.
+  Xms* xms() { return xms_.get(); }
+  // The trace of the program's accesses to the sound hardware (--trace).
+  BusTrace& trace() { return trace_; }
   Screen& screen() { return *screen_; }
   VgaPorts& vga() { return *vga_; }
   Keyboard& keyboard() { return *keyboard_; }
@@ -157,14 +175,19 @@ class Machine {
   void SetHost(HostLink* host) { host_ = host; }
 
  private:
+  // The sound card of the settings, and DOS's BLASTER for it.
+  void SetUpSoundCard();
+
   MachineSettings settings_;
   Clock clock_;
   Memory memory_;
   PortBus ports_;
   DeviceResets resets_;
+  BusTrace trace_{clock_};
   std::unique_ptr<Cpu> cpu_;
   std::unique_ptr<InterruptControllers> interrupts_;
   std::unique_ptr<Timer> timer_;
+  std::unique_ptr<DmaControllers> dma_;
   std::unique_ptr<Bios> bios_;
   std::unique_ptr<Screen> screen_;
   std::unique_ptr<VgaPorts> vga_;
@@ -178,6 +201,8 @@ class Machine {
   std::unique_ptr<Dos> dos_;
   std::unique_ptr<MemoryArena> arena_;
   std::unique_ptr<DosInterrupts> dos_interrupts_;
+  std::unique_ptr<Xms> xms_;
+  std::unique_ptr<SoundCard> sound_card_;
   Random random_;
   HostLink* host_ = nullptr;
   uint16_t segment_ = 0;

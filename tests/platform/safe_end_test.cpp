@@ -138,6 +138,8 @@ HookedRun RunHooked(const std::string& script, std::optional<double> max_seconds
   options.script_text = script;
   options.max_seconds = max_seconds;
   options.drive = drive.string();
+  // The card-like device stands where the sound card would.
+  options.sound_card = "none";
   run.result = host::RunHeadless(options, {"hooks", "HOOKS"}, [&](Machine& m) {
     Record& r = run.record;
     r.original_tick = m.cpu().Vector(0x1C);
