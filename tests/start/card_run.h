@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/sound_card_settings.h"
 #include "platform/host/run.h"
 #include "platform/machine/machine.h"
 #include "start/start.h"
@@ -153,6 +154,46 @@ class CardRunner {
 
  private:
   test_support::TempFolder folder_;
+};
+
+// A machine of the test's own with the card `card`, its arena (where the transfer buffer
+// goes) from `arena_segment`, a drive of its own and DOS's re-entry check; what the card
+// consumed and the trace are kept.
+class CardMachine {
+ public:
+  CardMachine(const std::string& card, uint16_t arena_segment) : machine_(Settings(card, arena_segment)) {
+    machine_.sound_card()->SetStreamSink(
+        [this](std::span<const uint8_t> bytes) { stream_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size()); });
+    machine_.trace().SetSink([this](std::string_view text) { trace_text_.append(text); });
+  }
+
+  platform::Machine& machine() { return machine_; }
+  void WriteFile(const std::string& name, std::string_view bytes) const { folder_.WriteFile(name, bytes); }
+  const std::string& Stream() {
+    machine_.sound_card()->FlushStream();
+    return stream_;
+  }
+  std::vector<TraceEvent> Trace() {
+    machine_.trace().Flush();
+    return ParseTrace(trace_text_);
+  }
+
+ private:
+  platform::MachineSettings Settings(const std::string& card, uint16_t arena_segment) const {
+    platform::MachineSettings s;
+    s.drive = folder_.path();
+    s.arena_start_segment = arena_segment;
+    s.report_dos_reentry = true;
+    std::optional<platform::SoundCardSettings> parsed;
+    platform::ParseSoundCard(card, parsed);
+    s.sound_card = parsed;
+    return s;
+  }
+
+  test_support::TempFolder folder_{"start_machine"};
+  std::string stream_;
+  std::string trace_text_;
+  platform::Machine machine_;
 };
 
 }  // namespace start_test

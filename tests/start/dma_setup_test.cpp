@@ -2,8 +2,10 @@
 // memory, otherwise the half that is; and the time constants of the rates.
 #include <gtest/gtest.h>
 
+#include "card_run.h"
 #include "platform/machine/machine.h"
 #include "start/sound.h"
+#include "wave_fixture.h"
 
 namespace start {
 namespace {
@@ -60,6 +62,48 @@ TEST(DmaSetupTest, PortsOfEachChannel) {
     EXPECT_EQ(p.mode, c.ports.mode) << c.channel;
     EXPECT_EQ(p.clear_flip_flop, c.ports.clear_flip_flop) << c.channel;
     EXPECT_EQ(p.page, c.ports.page) << c.channel;
+  }
+}
+
+// A whole sound played from a buffer that a page boundary cuts: blocks of 2048 bytes from
+// the half that lies in one page, every byte in its place.
+TEST(DmaSetupTest, SoundPlaysFromTheHalfThatLiesInOnePage) {
+  struct Case {
+    const char* what;
+    uint16_t arena_segment;
+    uint32_t start;
+  };
+  const Case cases[] = {{"FE00h", 0x4FE0, 0x4FE00 + 4096}, {"EC00h", 0x4EC0, 0x4EC00}};
+  for (const Case& c : cases) {
+    for (const int16_t bits : {8, 16}) {
+      start_test::CardMachine card("A220 I5 D1 H5 T6", c.arena_segment);
+      start_test::WaveFixture w;
+      w.bits = bits;
+      w.channels = 2;
+      w.rate = 22050;
+      w.data = start_test::Samples(20000);
+      card.WriteFile("START.WAV", w.Bytes());
+      platform::Machine& m = card.machine();
+      Sound sound(m);
+      std::string name = "start.wav";
+      int32_t rate = -1;
+      sound.PlayWav(name, rate);
+      m.keyboard().WaitForKeyUntil(m.clock().now_us() + 2'000'000);
+      sound.StopSound();
+      EXPECT_EQ(sound.state().block_size, 2048) << c.what;
+      EXPECT_TRUE(card.Stream() == w.data) << c.what << ", " << bits << " bits: " << card.Stream().size() << " bytes";
+      const auto trace = card.Trace();
+      EXPECT_EQ(start_test::Select(trace, start_test::TraceEvent::Kind::kRaise).size(), 10u) << c.what;
+      // The start address and the page as the controller takes them.
+      const uint32_t address = bits == 16 ? c.start / 2 : c.start;
+      const uint16_t address_port = bits == 16 ? 0xC4 : 0x02;
+      const uint16_t page_port = bits == 16 ? 0x8B : 0x83;
+      EXPECT_EQ(start_test::Written(trace, address_port),
+                (std::vector<uint8_t>{static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8)}))
+          << c.what;
+      EXPECT_EQ(start_test::Written(trace, page_port), (std::vector<uint8_t>{static_cast<uint8_t>(c.start >> 16)}))
+          << c.what;
+    }
   }
 }
 
