@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "card_run.h"
+#include "support/bursts.h"
 #include "wave_fixture.h"
 
 namespace start_test {
@@ -167,6 +168,24 @@ TEST_P(PlaybackRunTest, CardPlaysTheFilesDataAndInterruptsAtEachBlockEnd) {
     }
     const double expected = static_cast<double>(began) + static_cast<double>(blocks[k]) * 1e6 / byte_rate;
     EXPECT_NEAR(static_cast<double>(raises[k].us), expected, 2 * period_us + 50) << "block " << k;
+  }
+}
+
+// The older cards' speaker is off after their reset; start turns it on, so every card is
+// heard, for as long as the sound lasts.
+TEST(HeardRunTest, EveryCardIsHeard) {
+  for (const CardType& card : kCards) {
+    WaveFixture w;
+    w.data = Samples(8000 + 4000);  // a second and a half
+    CardRunner runner;
+    runner.WriteFile("START.WAV", w.Bytes());
+    const std::string letters = std::string("A220 I5 D1 H5 ") + card.letter;
+    const CardRun r = runner.Run(letters, letters, "");
+    ASSERT_EQ(r.run.exit_code, 0) << r.run.message;
+    const std::vector<test_support::Burst> bursts = test_support::FindBursts(r.run.audio);
+    ASSERT_FALSE(bursts.empty()) << card.letter;
+    EXPECT_LT(bursts.front().start_s(), 0.01) << card.letter;
+    EXPECT_NEAR(bursts.back().start_s() + bursts.back().length_s(), 1.5, 0.02) << card.letter;
   }
 }
 
