@@ -3,6 +3,7 @@
 // started.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,37 @@ TEST(PlaybackStateTest, InvertFlagNegatesTheRightHandSampleOfEachRefilledHalf) {
     }
     EXPECT_TRUE(r.stream == expected) << c.bits << " bits";
     EXPECT_EQ(r.stream.substr(0, 8192), w.data.substr(0, 8192));
+  }
+}
+
+TEST(PlaybackStateTest, DataIsCutToTheFileAndToWholeSamples) {
+  struct Case {
+    const char* what;
+    int16_t bits;
+    size_t bytes;
+    std::optional<int32_t> size_field;
+    std::string after;
+    size_t played;
+    size_t interrupts;
+  };
+  const std::string chunk = "LIST" + Le32(9000) + std::string(9000, 'q');
+  const Case cases[] = {
+      {"a size beyond the end of the file", 8, 20000, 100000, "", 20000, 5},
+      {"a 16-bit sound of an odd length", 16, 4096 + 1001, std::nullopt, chunk, 4096 + 1000, 2},
+      {"a 16-bit sound of an odd length in the transfer", 16, 1001, std::nullopt, "", 1000, 1},
+  };
+  for (const Case& c : cases) {
+    CardRunner runner;
+    WaveFixture w;
+    w.bits = c.bits;
+    w.data = Samples(c.bytes);
+    w.data_size = c.size_field;
+    w.after = c.after;
+    runner.WriteFile("START.WAV", w.Bytes());
+    const CardRun r = PlayFor(runner, 3, false);
+    EXPECT_EQ(r.run.exit_code, 0) << c.what << ": " << r.run.message;
+    EXPECT_EQ(r.stream, w.data.substr(0, c.played)) << c.what;
+    EXPECT_EQ(Select(r.trace, Kind::kRaise).size(), c.interrupts) << c.what;
   }
 }
 
