@@ -109,40 +109,53 @@ int16_t Sound::TimeConstant() const {
   return static_cast<int16_t>(256 - 1000000 / divisor);
 }
 
-void Sound::StartSingleCycle(uint16_t bytes) {
+void Sound::SendRate() {
   const WavHeader& h = state_.header_copy;
-  const uint16_t count = state_.bits == 16 ? static_cast<uint16_t>(bytes / 2 - 1) : static_cast<uint16_t>(bytes - 1);
   switch (state_.play_mode) {
+    case 2:
+    case 3:
+      SetStereo(static_cast<int16_t>(h.channels - 1));
+      [[fallthrough]];
     case 1:
       DspWrite(card::kTimeConstant);
       DspWrite(TimeConstant());
       break;
-    case 2:
-    case 3:
-      SetStereo(static_cast<int16_t>(h.channels - 1));
-      DspWrite(card::kTimeConstant);
-      DspWrite(TimeConstant());
-      break;
-    case 4: {
+    case 4:
       DspWrite(card::kRate);
       DspWrite(High(static_cast<uint32_t>(h.sample_rate)));
       DspWrite(Low(static_cast<uint32_t>(h.sample_rate)));
-      const auto command = static_cast<uint8_t>((state_.bits == 16 ? card::kAuto16 : card::kAuto8Fifo) & ~card::kAutoInitBit);
-      const uint8_t mode = static_cast<uint8_t>(0x20 * (h.channels - 1) + (state_.bits & 0x10));
-      state_.command_copy = command;
-      state_.mode_copy = mode;
-      DspWrite(command);
-      DspWrite(mode);
-      DspWrite(Low(count));
-      DspWrite(High(count));
-      return;
-    }
+      break;
     default:
-      return;
+      break;
   }
-  DspWrite(card::kSingle8);
+}
+
+void Sound::SendType4Transfer(uint8_t command, uint16_t bytes) {
+  // The mode: bit 5 stereo, bit 4 signed (16-bit samples are signed, 8-bit unsigned).
+  const auto mode = static_cast<uint8_t>(0x20 * (state_.header_copy.channels - 1) + (state_.bits & 0x10));
+  // The count is in samples: words of 16-bit data.
+  const uint32_t count = (state_.bits == 16 ? bytes / 2u : bytes) - 1u;
+  DspWrite(command);
+  DspWrite(mode);
   DspWrite(Low(count));
   DspWrite(High(count));
+  // The last block is started with the single-cycle form.
+  state_.command_copy = static_cast<uint8_t>(command & ~card::kAutoInitBit);
+  state_.mode_copy = mode;
+}
+
+void Sound::StartSingleCycle(uint16_t bytes) {
+  const int16_t mode = state_.play_mode;
+  if (mode < 1 || mode > 4) return;
+  SendRate();
+  if (mode == 4) {
+    const uint8_t command = state_.bits == 16 ? card::kAuto16 : card::kAuto8Fifo;
+    SendType4Transfer(static_cast<uint8_t>(command & ~card::kAutoInitBit), bytes);
+    return;
+  }
+  DspWrite(card::kSingle8);
+  DspWrite(Low(bytes - 1u));
+  DspWrite(High(bytes - 1u));
 }
 
 void Sound::StartPlayback() {
@@ -182,33 +195,19 @@ void Sound::StartPlayback() {
     StartSingleCycle(state_.current_block);
     return;
   }
-  const WavHeader& h = state_.header_copy;
   switch (state_.play_mode) {
     case 2:
     case 3:
-      SetStereo(static_cast<int16_t>(h.channels - 1));
-      DspWrite(card::kTimeConstant);
-      DspWrite(TimeConstant());
+      SendRate();
       DspWrite(card::kBlockSize);
       DspWrite(Low(b - 1u));
       DspWrite(High(b - 1u));
       DspWrite(card::kAuto8);
       break;
-    case 4: {
-      DspWrite(card::kRate);
-      DspWrite(High(static_cast<uint32_t>(h.sample_rate)));
-      DspWrite(Low(static_cast<uint32_t>(h.sample_rate)));
-      const uint8_t command = state_.bits == 16 ? card::kAuto16 : card::kAuto8Fifo;
-      const uint8_t mode = static_cast<uint8_t>(0x20 * (h.channels - 1) + (state_.bits & 0x10));
-      const uint32_t count = (state_.bits == 16 ? b / 2u : b) - 1u;
-      DspWrite(command);
-      DspWrite(mode);
-      DspWrite(Low(count));
-      DspWrite(High(count));
-      state_.command_copy = static_cast<uint8_t>(command & ~card::kAutoInitBit);
-      state_.mode_copy = mode;
+    case 4:
+      SendRate();
+      SendType4Transfer(state_.bits == 16 ? card::kAuto16 : card::kAuto8Fifo, b);
       break;
-    }
     default:
       // No command for this type: nothing plays.
       break;

@@ -220,6 +220,12 @@ class Sound {
   void OnDosIdle();
   void OnUserTick();
   void InvertHalf(platform::FarPointer half);
+  // The rate of the playing type: the time constant (after the stereo switch on types 2
+  // and 3) or, on type 4, the rate in hertz.
+  void SendRate();
+  // A type-4 transfer command of `bytes` bytes with its mode and count; keeps the
+  // single-cycle form and the mode for the last block.
+  void SendType4Transfer(uint8_t command, uint16_t bytes);
   // The DSP commands that play `bytes` once, single-cycle, at the header's rate.
   void StartSingleCycle(uint16_t bytes);
   // The acknowledge and the end of interrupt.
