@@ -16,8 +16,6 @@ class Start {
   // The main routine: start the sound, wait, stop it, end the program.
   [[noreturn]] void StartMain();
 
-  Sound& sound() { return sound_; }
-
  private:
   platform::Machine& machine_;
   Sound sound_;

@@ -113,6 +113,35 @@ TEST(PlaybackStateTest, DataIsCutToTheFileAndToWholeSamples) {
   }
 }
 
+TEST(PlaybackStateTest, ASecondSoundStartedWhileTheFirstPlaysTakesOver) {
+  CardRunner runner;
+  WaveFixture first;
+  first.data = Samples(40000, 1);
+  WaveFixture second;
+  second.data = Samples(12000, 2);
+  runner.WriteFile("FIRST.WAV", first.Bytes());
+  runner.WriteFile("SECOND.WAV", second.Bytes());
+  const CardRun r = runner.Run(kCard, kCard, "", [](platform::Machine& m) {
+    Sound sound(m);
+    std::string name = "first.wav";
+    int32_t rate = 8000;
+    sound.PlayWav(name, rate);
+    m.console().Sleep(1);
+    name = "second.wav";
+    sound.PlayWav(name, rate);
+    m.console().Sleep(3);
+    sound.StopSound();
+  });
+  EXPECT_EQ(r.run.exit_code, 0) << r.run.message;
+  ASSERT_GT(r.stream.size(), second.data.size());
+  const size_t cut = r.stream.size() - second.data.size();
+  EXPECT_NEAR(static_cast<double>(cut), 8000, 100) << "a second of the first sound";
+  EXPECT_EQ(r.stream.substr(0, cut), first.data.substr(0, cut));
+  EXPECT_EQ(r.stream.substr(cut), second.data);
+  ASSERT_TRUE(r.before && r.after);
+  EXPECT_TRUE(*r.before == *r.after);
+}
+
 // Files that name no sound the card can play are refused before the handler is hooked
 // or any DMA channel or transfer is started.
 TEST(PlaybackStateTest, UnplayableHeadersAreRefusedBeforeAnythingIsHooked) {
