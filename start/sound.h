@@ -109,9 +109,11 @@ class Sound {
   static constexpr uint16_t kDmaBufferBytes = 8192;
   // The largest block: half of the buffer.
   static constexpr uint16_t kMaxBlockBytes = kDmaBufferBytes / 2;
-  // The refill's read-ahead ring: at the fastest rate a card plays (44100 16-bit stereo
-  // frames a second) it holds 139 ms, two and a half timer ticks.
+  // The refill's read-ahead ring (see playback.cpp): at the fastest rate a card plays
+  // (44100 16-bit stereo frames a second) it holds 139 ms, two and a half timer ticks.
   static constexpr uint16_t kAheadBytes = 6 * kMaxBlockBytes;
+  // Its slots: as many blocks as it holds, 12 of the 2048 bytes of a transfer that a page
+  // boundary halves (smaller blocks use no more).
   static constexpr size_t kMaxAheadSlots = 12;
   // LoadVoice's buffer in conventional memory.
   static constexpr uint16_t kVoiceBufferBytes = 20000;
@@ -250,8 +252,9 @@ class Sound {
   PlaybackState state_;
   MixVoiceEntry mix_voice_;
   platform::FarPointer xms_entry_;
-  // Conventional memory of the module: the transfer buffer, the refill's read-ahead ring, the voice's scratch block, the file name as the caller's text holds it, the
-  // name buffer of DosOpen and the XMS move record.
+  // Conventional memory of the module: the transfer buffer, the refill's read-ahead ring,
+  // the voice's scratch block, the file name as the caller's text holds it, the name
+  // buffer of DosOpen and the XMS move record; and where DOS keeps its InDOS byte.
   platform::FarPointer dma_buffer_;
   platform::FarPointer read_ahead_;
   platform::FarPointer scratch_;
