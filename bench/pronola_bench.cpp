@@ -3,6 +3,7 @@
 // made here byte by byte, once with the real voice that pronola/prepare makes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -117,17 +118,35 @@ class BenchFolder {
   test_support::TempFolder folder_;
 };
 
-// Speaks TEXT.TXT of `folder` once each iteration and reports words a second and how
-// many seconds of speech the text became.
-void SpeakText(benchmark::State& state, const BenchFolder& folder) {
+// Seconds of the host's time that `command` takes (a shell line).
+double HostSeconds(const std::string& command) {
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) return 0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// espeak-ng writing the same text to a wave file, the converter's yardstick; 0 when it
+// is not installed.
+double EspeakSeconds(const fs::path& text, const fs::path& wave) {
+  return HostSeconds("espeak-ng -w '" + wave.string() + "' -f '" + text.string() + "' >/dev/null 2>&1");
+}
+
+// Speaks TEXT.TXT of `folder` once each iteration and reports words a second, how many
+// seconds of speech the text became, and how long the run took on the emulated PC. With
+// `espeak_seconds` (espeak-ng's best run), also how many times faster than espeak-ng its
+// best run was.
+void SpeakText(benchmark::State& state, const BenchFolder& folder, double espeak_seconds = 0) {
   platform::host::HostOptions options;
   options.drive = folder.root().string();
   options.arguments = {"TEXT.TXT"};
   options.max_seconds = 24 * 3600;
   const fs::path out = folder.root() / "OUT.WAV";
   uintmax_t wave_bytes = 0;
+  uint64_t emulated_us = 0;
+  double best_host_seconds = 0;
   for (auto _ : state) {
     fs::remove(out);
+    const auto start = std::chrono::steady_clock::now();
     const auto result = platform::host::RunHeadless(options, {"pronola", "PRONOLA"}, [](platform::Machine& machine) {
       pronola::Pronola program(machine);
       program.SpeakMain();
@@ -137,12 +156,23 @@ void SpeakText(benchmark::State& state, const BenchFolder& folder) {
                            result.message).c_str());
       return;
     }
+    const double host_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (best_host_seconds == 0 || host_seconds < best_host_seconds) best_host_seconds = host_seconds;
     wave_bytes = fs::file_size(out);
+    emulated_us = result.emulated_us;
   }
   state.counters["words_per_second"] =
       benchmark::Counter(static_cast<double>(kTextWords) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate);
   state.counters["speech_seconds"] = static_cast<double>(wave_bytes - 44) / kSampleRate;
+  // How long the run takes on the emulated PC, and so in the window.
+  state.counters["emulated_seconds"] = static_cast<double>(emulated_us) / 1e6;
+  if (espeak_seconds > 0) {
+    state.counters["espeak_seconds"] = espeak_seconds;
+    // Both the best of their runs, so that the machine's other work weighs on neither.
+    state.counters["pronola_best_seconds"] = best_host_seconds;
+    state.counters["times_faster_than_espeak"] = espeak_seconds / best_host_seconds;
+  }
 }
 
 void BM_PronolaSmallVoice(benchmark::State& state) {
@@ -171,11 +201,34 @@ void BM_PronolaRealVoice(benchmark::State& state) {
   const std::string text = BenchText();
   WriteHostFile(folder.root() / "TEXT.TXT", text);
   WriteHostFile(PRONOLA_BENCH_TEXT, text);
-  state.SetLabel("compare: espeak-ng -w out.wav -f " PRONOLA_BENCH_TEXT);
-  SpeakText(state, folder);
+  // espeak-ng on the same text, side by side (the best of five runs).
+  double espeak_seconds = 0;
+  for (int i = 0; i < 5; ++i) {
+    const double seconds = EspeakSeconds(PRONOLA_BENCH_TEXT, folder.root() / "espeak.wav");
+    if (seconds > 0 && (espeak_seconds == 0 || seconds < espeak_seconds)) espeak_seconds = seconds;
+  }
+  fs::remove(folder.root() / "espeak.wav");
+  state.SetLabel(espeak_seconds > 0 ? "against espeak-ng -w out.wav -f " PRONOLA_BENCH_TEXT
+                                    : "espeak-ng is not installed (scripts/setup)");
+  SpeakText(state, folder, espeak_seconds);
+}
+
+// espeak-ng alone on the same text, for the record.
+void BM_EspeakNgSameText(benchmark::State& state) {
+  BenchFolder folder("espeak-bench");
+  WriteHostFile(folder.root() / "TEXT.TXT", BenchText());
+  for (auto _ : state) {
+    if (EspeakSeconds(folder.root() / "TEXT.TXT", folder.root() / "out.wav") == 0) {
+      state.SkipWithError("espeak-ng is not installed (scripts/setup)");
+      return;
+    }
+  }
 }
 
 }  // namespace
 
 BENCHMARK(BM_PronolaSmallVoice)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PronolaRealVoice)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The warm-up lets the copied voice folder settle (the drive then keeps its view) and fills the
+// host's file cache, as in a voice folder in use.
+BENCHMARK(BM_PronolaRealVoice)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(3)->MinTime(5);
+BENCHMARK(BM_EspeakNgSameText)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -249,10 +249,11 @@ std::string Pronola::LookUpWord(const std::string& word) {
   if (word.empty()) return {};
   dos_.Open(DictionaryFileName(word), OpenMode::kInput, kDictionaryChannel);
   std::string found;
+  std::string line;
   while (!dos_.Eof(kDictionaryChannel)) {
-    std::string line = dos_.LineInput(kDictionaryChannel);
+    dos_.LineInput(kDictionaryChannel, line);
     if (LineMatches(line, word)) {
-      found = std::move(line);
+      found = line;
       break;
     }
   }

@@ -1,11 +1,16 @@
 #include "platform/console/arith.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "platform/machine/error.h"
 
 namespace platform {
+
+// Each real operation must round to its own type, with no wider intermediate results
+// (as on the x87 unit without SSE): the build flags see to it on every processor.
+static_assert(FLT_EVAL_METHOD == 0, "reals must be computed in their own precision (see CMakeLists.txt)");
 
 float StoreSingle(double value) {
   if (!std::isfinite(value)) Fail(ErrorCode::kOverflow);

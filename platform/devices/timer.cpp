@@ -24,14 +24,16 @@ Timer::Timer(Clock& clock, Memory& memory, InterruptControllers& interrupts, dou
   ticks_since_origin_ = start_us * kInputHz / (65536ull * 1000000ull);
   start_ticks_ = static_cast<uint32_t>(ticks_since_origin_ % kTicksPerDay);
   const uint64_t next = TickTimeUs(ticks_since_origin_ + 1) - origin_us_;
-  event_ = clock_.At(next, [this] { Tick(); });
+  // The tick by itself changes the tick count alone, nothing a host shows or sounds (a
+  // program's own handler on it is the window's to look out for).
+  event_ = clock_.At(next, [this] { Tick(); }, Clock::Effect::kQuiet);
 }
 
 Timer::~Timer() { clock_.Cancel(event_); }
 
 void Timer::Tick() {
   ++ticks_since_origin_;
-  event_ = clock_.At(TickTimeUs(ticks_since_origin_ + 1) - origin_us_, [this] { Tick(); });
+  event_ = clock_.At(TickTimeUs(ticks_since_origin_ + 1) - origin_us_, [this] { Tick(); }, Clock::Effect::kQuiet);
   interrupts_.Pulse(kLine);
 }
 

@@ -32,7 +32,11 @@ void Dos::CheckEntry(bool console_call) const {
   throw std::logic_error("an interrupt handler called DOS while DOS was busy");
 }
 
-uint8_t Dos::ConsoleReadChar() {
+uint8_t Dos::ConsoleReadChar() { return *ConsoleRead(false); }
+
+std::optional<uint8_t> Dos::ConsoleReadCharOrBreak() { return ConsoleRead(true); }
+
+std::optional<uint8_t> Dos::ConsoleRead(bool break_is_callers) {
   BusyScope busy(*this, 0, true);
   Keyboard& keyboard = console_.keyboard();
   struct HookScope {
@@ -49,6 +53,7 @@ uint8_t Dos::ConsoleReadChar() {
            in_idle_call_ = true;
            cpu_->Interrupt(kIdleVector);
          })};
+  if (break_is_callers && keyboard.WaitForKeyOrBreak()) return std::nullopt;
   return keyboard.ReadChar();
 }
 

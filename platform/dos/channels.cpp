@@ -19,8 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Output is kept back until this much has gathered, as DOS's buffers do.
+// Output is kept back until this much has gathered, as DOS's buffers do; each time it
+// has, a DOS call writes it out.
 constexpr size_t kOutputBufferBytes = 4096;
+// The host is handed the bytes in larger blocks: fewer calls of the host for the same
+// emulated writes (a 67 MB wave file is 16,000 blocks of DOS's, 1,000 of these).
+constexpr size_t kHostWriteBytes = 65536;
 
 [[noreturn]] void FailHost() { Fail(Drive::HostError(errno)); }
 
@@ -63,11 +67,13 @@ void Dos::BusyScope::Leave() {
   dos_.ShowBusy();
 }
 
+void Dos::ChargeBuffered() {
+  if (!shutting_down_) clock_.ChargeNs(cost::kBufferedFileNs);
+}
+
 Dos::Channel& Dos::Chan(int channel) {
-  if (channel < 1 || channel > kMaxChannel) Fail(ErrorCode::kBadFileNumber);
-  auto it = channels_.find(channel);
-  if (it == channels_.end()) Fail(ErrorCode::kBadFileNumber);
-  return *it->second;
+  if (!IsOpen(channel)) Fail(ErrorCode::kBadFileNumber);
+  return *channels_[static_cast<size_t>(channel)];
 }
 
 Dos::Channel& Dos::ChanFor(int channel, bool read, bool write) {
@@ -79,8 +85,8 @@ Dos::Channel& Dos::ChanFor(int channel, bool read, bool write) {
 }
 
 void Dos::CheckNotOpen(const fs::path& host, bool for_writing) const {
-  for (const auto& [number, c] : channels_) {
-    if (c->nul || c->host != host) continue;
+  for (const auto& c : channels_) {
+    if (!c || c->nul || c->host != host) continue;
     const bool writing = c->mode == OpenMode::kOutput || c->mode == OpenMode::kAppend;
     if (for_writing || writing) Fail(ErrorCode::kFileAlreadyOpen);
   }
@@ -89,29 +95,32 @@ void Dos::CheckNotOpen(const fs::path& host, bool for_writing) const {
 void Dos::Open(std::string_view name, OpenMode mode, int channel) {
   BusyScope busy(*this);
   if (channel < 1 || channel > kMaxChannel) Fail(ErrorCode::kBadFileNumber);
-  if (channels_.count(channel) != 0) Fail(ErrorCode::kFileAlreadyOpen);
-  const Place place = drive_.Locate(name);
+  if (IsOpen(channel)) Fail(ErrorCode::kFileAlreadyOpen);
+  // Reading needs no more of the file than that it is there.
+  const Place place = mode == OpenMode::kInput ? drive_.LocateForReading(name) : drive_.Locate(name);
   auto c = std::make_unique<Channel>();
   c->mode = mode;
   if (place.nul) {
     c->nul = true;
-    channels_[channel] = std::move(c);
+    channels_[static_cast<size_t>(channel)] = std::move(c);
     return;
   }
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   c->host = place.HostPath();
+  c->folder = place.dir_host;
   CheckNotOpen(c->host, mode == OpenMode::kOutput || mode == OpenMode::kAppend);
   // A read-only file cannot be opened for writing (byte access falls back to reading).
   if ((mode == OpenMode::kOutput || mode == OpenMode::kAppend) && place.read_only()) {
     Fail(ErrorCode::kPathFileAccessError);
   }
 
+  // A file that is not there yet is made by the open (a rewrite makes its side file).
+  const bool adds = !place.entry && mode != OpenMode::kInput;
   switch (mode) {
     case OpenMode::kInput: {
       if (!place.entry) Fail(ErrorCode::kFileNotFound);
       c->fd = ::open(c->host.c_str(), O_RDONLY | O_CLOEXEC);
       if (c->fd < 0) FailHost();
-      c->length = HostLength(c->fd);
       break;
     }
     case OpenMode::kOutput: {
@@ -147,7 +156,12 @@ void Dos::Open(std::string_view name, OpenMode mode, int channel) {
       break;
     }
   }
-  channels_[channel] = std::move(c);
+  if (adds) {
+    drive_.Added(c->folder, c->host);
+  } else if (!c->side.empty()) {
+    drive_.Touched(c->folder);
+  }
+  channels_[static_cast<size_t>(channel)] = std::move(c);
 }
 
 void Dos::Flush(Channel& c) {
@@ -169,10 +183,8 @@ void Dos::Flush(Channel& c) {
 
 void Dos::Close(int channel) {
   BusyScope busy(*this);
-  auto it = channels_.find(channel);
-  if (it == channels_.end()) return;
-  std::unique_ptr<Channel> c = std::move(it->second);
-  channels_.erase(it);
+  if (!IsOpen(channel)) return;
+  std::unique_ptr<Channel> c = std::move(channels_[static_cast<size_t>(channel)]);
   if (c->nul) return;
   std::optional<ErrorCode> failure;
   if (!c->failed && !c->buffer.empty()) {
@@ -187,19 +199,20 @@ void Dos::Close(int channel) {
     if (c->failed || failure) {
       // The rewrite did not complete: the old file stays as it was.
       ::unlink(c->side.c_str());
-    } else if (::rename(c->side.c_str(), c->host.c_str()) != 0) {
-      failure = Drive::HostError(errno);
+    } else if (const int error_number = Drive::PutInPlace(c->side, c->host); error_number != 0) {
+      failure = Drive::HostError(error_number);
       ::unlink(c->side.c_str());
     }
+    drive_.Touched(c->folder);
   }
   if (failure) Fail(*failure);
 }
 
 void Dos::CloseAll() {
   std::optional<RuntimeError> first;
-  while (!channels_.empty()) {
+  for (int channel = 1; channel <= kMaxChannel; ++channel) {
     try {
-      Close(channels_.begin()->first);
+      Close(channel);
     } catch (const RuntimeError& e) {
       if (!first) first = e;
     }
@@ -212,22 +225,24 @@ void Dos::CloseAll() {
 }
 
 void Dos::AbandonRewrites() {
-  for (auto& [number, c] : channels_) {
-    if (!c->side.empty()) c->failed = true;
+  for (auto& c : channels_) {
+    if (c && !c->side.empty()) c->failed = true;
   }
 }
 
 int Dos::FreeChannel() const {
   for (int n = 1; n <= kMaxChannel; ++n) {
-    if (channels_.count(n) == 0) return n;
+    if (!IsOpen(n)) return n;
   }
   Fail(ErrorCode::kTooManyFiles);
 }
 
-bool Dos::IsOpen(int channel) const { return channels_.count(channel) != 0; }
+bool Dos::IsOpen(int channel) const {
+  return channel >= 1 && channel <= kMaxChannel && channels_[static_cast<size_t>(channel)] != nullptr;
+}
 
 void Dos::Print(int channel, std::string_view text) {
-  BusyScope busy(*this);
+  ChargeBuffered();
   Channel& c = ChanFor(channel, false, true);
   if (c.mode == OpenMode::kBinary) Fail(ErrorCode::kBadFileMode);
   if (c.nul || text.empty()) return;
@@ -238,7 +253,12 @@ void Dos::Print(int channel, std::string_view text) {
     throw;
   }
   c.buffer.append(text);
-  if (c.buffer.size() >= kOutputBufferBytes) Flush(c);
+  c.unwritten_bytes += text.size();
+  if (c.unwritten_bytes >= kOutputBufferBytes) {
+    BusyScope busy(*this);
+    c.unwritten_bytes = 0;
+    if (c.buffer.size() >= kHostWriteBytes) Flush(c);
+  }
 }
 
 void Dos::PrintLine(int channel, std::string_view text) {
@@ -248,11 +268,13 @@ void Dos::PrintLine(int channel, std::string_view text) {
 }
 
 bool Dos::Eof(int channel) {
-  BusyScope busy(*this);
   Channel& c = Chan(channel);
   if (c.mode == OpenMode::kOutput || c.mode == OpenMode::kAppend) Fail(ErrorCode::kBadFileMode);
-  if (c.nul) return true;
-  if (c.mode == OpenMode::kInput) return Peek(c) < 0;
+  if (c.nul || c.mode == OpenMode::kInput) {
+    ChargeBuffered();
+    return c.nul || Peek(c) < 0;
+  }
+  BusyScope busy(*this);
   return c.position >= HostLength(c.fd);
 }
 
@@ -261,10 +283,10 @@ int64_t Dos::Length(int channel) {
   Channel& c = Chan(channel);
   if (c.nul) return 0;
   switch (c.mode) {
-    case OpenMode::kInput: return c.length;
+    case OpenMode::kInput:
+    case OpenMode::kBinary: return HostLength(c.fd);
     case OpenMode::kOutput:
     case OpenMode::kAppend: return c.written + static_cast<int64_t>(c.buffer.size());
-    case OpenMode::kBinary: return HostLength(c.fd);
   }
   return 0;
 }
@@ -276,20 +298,34 @@ std::string Dos::Get(int channel, int64_t position, size_t count) {
   if (position < 0) Fail(ErrorCode::kBadRecordNumber);
   if (position > 0) c.position = position - 1;
   if (c.nul) return {};
-  // Only what the file holds is read, however much is asked for.
-  const int64_t left = std::max<int64_t>(0, HostLength(c.fd) - c.position);
-  const size_t wanted = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(count, INT64_MAX)), left));
-  std::string out(wanted, '\0');
-  size_t done = 0;
-  while (done < wanted) {
-    const ssize_t n = ::pread(c.fd, out.data() + done, wanted - done, c.position + static_cast<int64_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailHost();
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
+  std::string out;
+  // Short reads come from the read-ahead block (the next block of the file is read when
+  // they leave it), as DOS's buffers serve them.
+  if (count <= kReadAheadBytes) {
+    const bool held = c.position >= c.data_start && c.position + static_cast<int64_t>(count) <= c.data_start + static_cast<int64_t>(c.data_size);
+    if (!held) ReadAhead(c, c.position);
+    const size_t at = static_cast<size_t>(c.position - c.data_start);
+    out.assign(c.data.get() + at, std::min(count, c.data_size - at));
+    c.position += static_cast<int64_t>(out.size());
+    return out;
   }
-  out.resize(done);
-  c.position += static_cast<int64_t>(done);
+  // Only what the file holds is read, however much is asked for: the bytes are taken in
+  // blocks until the file ends.
+  constexpr size_t kBlockBytes = 65536;
+  while (out.size() < count) {
+    const size_t done = out.size();
+    const size_t block = std::min(count - done, kBlockBytes);
+    out.resize(done + block);
+    const ssize_t n = ::pread(c.fd, out.data() + done, block, c.position + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) {
+      out.resize(done);
+      continue;
+    }
+    if (n < 0) FailHost();
+    out.resize(done + static_cast<size_t>(n));
+    if (n == 0) break;
+  }
+  c.position += static_cast<int64_t>(out.size());
   return out;
 }
 
@@ -312,6 +348,10 @@ void Dos::Put(int channel, int64_t position, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   c.position = end;
+  // What any channel has read ahead of this file may now be old.
+  for (auto& other : channels_) {
+    if (other && !other->nul && other->host == c.host) other->data_size = 0;
+  }
 }
 
 int64_t Dos::Position(int channel) {

@@ -15,8 +15,6 @@
 #include "platform/machine/memory.h"
 #include "platform/video/screen.h"
 
-extern char** environ;
-
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -45,9 +43,11 @@ uint16_t ReadLe16(std::string_view bytes, size_t at) {
 }  // namespace
 
 Dos::Dos(Clock& clock, Memory& memory, Console& console, fs::path drive)
-    : clock_(clock), memory_(memory), console_(console), drive_(std::move(drive)) {
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) environment_.emplace_back(*e);
-}
+    : clock_(clock),
+      memory_(memory),
+      console_(console),
+      drive_(std::move(drive)),
+      environment_{"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS", "PROMPT=$P$G"} {}
 
 Dos::~Dos() {
   shutting_down_ = true;
@@ -69,19 +69,19 @@ void Dos::Delete(std::string_view pattern) {
   // that match go.
   bool kept_read_only = false;
   for (const DirEntry& e : matches) {
-    struct stat st {};
-    if (::stat(e.host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+    if (e.read_only) {
       kept_read_only = true;
       continue;
     }
     if (::unlink(e.host.c_str()) != 0) Fail(Drive::HostError(errno));
+    drive_.Removed(place.dir_host, e.host);
   }
   if (kept_read_only) Fail(ErrorCode::kPathFileAccessError);
 }
 
 bool Dos::Exists(std::string_view name) {
   BusyScope busy(*this);
-  const Place place = drive_.Locate(name);
+  const Place place = drive_.LocateForReading(name);
   return place.entry && !place.entry->directory;
 }
 
@@ -145,6 +145,8 @@ void Dos::Rename(std::string_view from, std::string_view to) {
   struct stat st {};
   if (::lstat(b.HostPath().c_str(), &st) == 0) Fail(ErrorCode::kFileAlreadyExists);
   if (::rename(a.entry->host.c_str(), b.HostPath().c_str()) != 0) Fail(Drive::HostError(errno));
+  drive_.Removed(a.dir_host, a.entry->host);
+  drive_.Added(b.dir_host, b.HostPath(), a.entry->directory);
 }
 
 void Dos::MakeDirectory(std::string_view name) {
@@ -152,6 +154,7 @@ void Dos::MakeDirectory(std::string_view name) {
   const Place place = drive_.Locate(name);
   if (place.nul || place.name83.empty() || place.entry) Fail(ErrorCode::kPathFileAccessError);
   if (::mkdir(place.HostPath().c_str(), 0755) != 0) Fail(Drive::HostError(errno));
+  drive_.Added(place.dir_host, place.HostPath(), true);
 }
 
 void Dos::RemoveDirectory(std::string_view name) {
@@ -167,6 +170,7 @@ void Dos::RemoveDirectory(std::string_view name) {
   if (::rmdir(place.dir_host.c_str()) != 0) {
     Fail(errno == ENOTEMPTY || errno == EEXIST ? ErrorCode::kPathFileAccessError : Drive::HostError(errno));
   }
+  drive_.Removed(place.dir_host.parent_path(), place.dir_host);
 }
 
 void Dos::ChangeDirectory(std::string_view name) {
@@ -176,28 +180,12 @@ void Dos::ChangeDirectory(std::string_view name) {
 
 std::optional<std::string> Dos::ReadWholeFile(std::string_view name) {
   BusyScope busy(*this);
-  const Place place = drive_.Locate(name);
+  const Place place = drive_.LocateForReading(name);
   if (place.nul) return std::string();
   if (place.name83.empty() || (place.entry && place.entry->directory)) Fail(ErrorCode::kPathFileAccessError);
   if (!place.entry) return std::nullopt;
   CheckNotOpen(place.entry->host, false);
-  const int fd = ::open(place.entry->host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(Drive::HostError(errno));
-  std::string data;
-  char block[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error_number = errno;
-      ::close(fd);
-      Fail(Drive::HostError(error_number));
-    }
-    if (n == 0) break;
-    data.append(block, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return data;
+  return drive_.ReadWhole(*place.entry);
 }
 
 void Dos::WriteWholeFile(std::string_view name, std::string_view bytes) {

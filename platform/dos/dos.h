@@ -5,6 +5,7 @@
 // handle functions and the command interpreter. Failures are run-time errors with the
 // classic numbers.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -42,7 +43,8 @@ class Dos {
   // The longest line the command interpreter takes after "/C ".
   static constexpr size_t kMaxShellLine = 124;
 
-  // DOS on the drive that is the host folder `drive`, with the host's environment.
+  // DOS on the drive that is the host folder `drive`, with the environment a DOS PC
+  // starts with: COMSPEC=C:\COMMAND.COM, PATH=C:\DOS and PROMPT=$P$G.
   Dos(Clock& clock, Memory& memory, Console& console, std::filesystem::path drive);
   // Closes whatever is still open (a complete rewrite still replaces its file).
   ~Dos();
@@ -85,6 +87,8 @@ class Dos {
   // A whole line without its line end (LINE INPUT #); CR LF, a lone LF or a lone CR end
   // it. Input past end of file at the end.
   std::string LineInput(int channel);
+  // The same into `line`, whose room is kept: for loops that read many lines.
+  void LineInput(int channel, std::string& line);
   // `count` characters as they stand, every byte value unchanged (INPUT$); Input past
   // end of file when fewer are left.
   std::string InputChars(int channel, int count);
@@ -150,7 +154,7 @@ class Dos {
   std::string Environment(std::string_view name) const;
   // Every environment entry "NAME=value", in order (ENVIRON$(n)).
   const std::vector<std::string>& EnvironmentEntries() const { return environment_; }
-  // Replaces the environment (the host's is taken at start).
+  // Replaces the environment.
   void SetEnvironment(std::vector<std::string> entries) { environment_ = std::move(entries); }
   // The command tail as DOS hands it to the program.
   const std::string& CommandTail() const { return command_tail_; }
@@ -205,6 +209,9 @@ class Dos {
   // DOS's console input: waits for one character without echo (an extended key gives 0,
   // then its scan code), InDOS set and vector 28h called while it waits.
   uint8_t ConsoleReadChar();
+  // The same for a caller that handles Ctrl-Break itself (the command interpreter):
+  // nullopt for a Ctrl-Break, which is taken; the program goes on.
+  std::optional<uint8_t> ConsoleReadCharOrBreak();
 
   // --- The drive ---
   // The host folder that is drive C.
@@ -222,10 +229,15 @@ class Dos {
   struct Handle;
   class BusyScope;
 
+  // Charges the time of a read or write that a channel's buffer serves.
+  void ChargeBuffered();
   // Throws when a handler re-enters DOS and that is reported (see AttachCpu).
   void CheckEntry(bool console_call) const;
   // Shows the busy count in the InDOS byte.
   void ShowBusy();
+  // The console read, Ctrl-Break ending the program or, when it is the caller's, ending
+  // the read (nullopt).
+  std::optional<uint8_t> ConsoleRead(bool break_is_callers);
 
   Channel& Chan(int channel);
   Channel& ChanFor(int channel, bool read, bool write);
@@ -235,6 +247,11 @@ class Dos {
   // same byte taken.
   int Peek(Channel& c);
   char Take(Channel& c);
+  // Peek when the read-ahead buffer is used up: reads the next block of the file.
+  int Refill(Channel& c);
+  // Reads the block of the file that starts at `from` into the channel's read-ahead
+  // buffer (the caller charges the DOS call).
+  void ReadAhead(Channel& c, int64_t from);
 
   Clock& clock_;
   Memory& memory_;
@@ -242,7 +259,8 @@ class Dos {
   Drive drive_;
   std::string command_tail_;
   std::vector<std::string> environment_;
-  std::map<int, std::unique_ptr<Channel>> channels_;
+  // Channel n at index n (0 is never used).
+  std::array<std::unique_ptr<Channel>, kMaxChannel + 1> channels_;
   std::map<int, std::unique_ptr<Handle>> handles_;
   int busy_ = 0;
   // The handler depth of the innermost DOS call in progress, whether it is a console

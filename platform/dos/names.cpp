@@ -1,5 +1,6 @@
 #include "platform/dos/names.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform::dosname {
@@ -71,6 +72,14 @@ std::optional<std::string> Cut83(std::string_view name, bool wildcards) {
   if (!b || !e) return std::nullopt;
   if (e->empty()) return *b;
   return *b + "." + *e;
+}
+
+std::string WithNumericTail(std::string_view name83, int n) {
+  const auto [base, extension] = SplitExtension(name83);
+  const std::string tail = "~" + std::to_string(n);
+  std::string out = base.substr(0, kNameLength - std::min(kNameLength, tail.size())) + tail;
+  if (!extension.empty()) out += "." + extension;
+  return out;
 }
 
 bool IsDevice(std::string_view name83) {

@@ -24,6 +24,11 @@ enum class NameFault : uint8_t {
 // when it is not a DOS name. "*" and "?" are taken only when `wildcards` is set.
 std::optional<std::string> Cut83(std::string_view name, bool wildcards = false);
 
+// The 8.3 name with the numeric tail `n` (1 and up) in place of the end of its name part,
+// as a second host name with the same 8.3 form gets it: "LONGFILE.TXT" with 1 gives
+// "LONGFI~1.TXT", "UPPER.TXT" with 12 "UPPER~12.TXT".
+std::string WithNumericTail(std::string_view name83, int n);
+
 // True for a character that may stand in a DOS name.
 bool IsNameChar(unsigned char c);
 

@@ -13,6 +13,9 @@ namespace platform {
 
 namespace {
 
+// Ctrl-Break while the interpreter prints: the command it carries out is cancelled.
+struct Cancelled {};
+
 // The interpreter reads at most this many characters at its prompt.
 constexpr size_t kPromptLineLength = 127;
 constexpr uint8_t kTextEnd = 0x1A;
@@ -119,15 +122,26 @@ void Dos::Shell(std::string_view line) {
   } else {
     interpreter.RunLine(line);
   }
+  // A Ctrl-Break while the interpreter ran was the interpreter's to handle (it cancels
+  // what it does); the program that started it goes on.
+  console_.keyboard().TakeBreak();
 }
 
 CommandInterpreter::CommandInterpreter(Dos& dos)
     : dos_(dos), console_(dos.console()), keyboard_(dos.console().keyboard()), environment_(dos.EnvironmentEntries()) {}
 
-void CommandInterpreter::Out(std::string_view text) { console_.Echo(text); }
+void CommandInterpreter::Out(std::string_view text) {
+  if (keyboard_.TakeBreak()) throw Cancelled{};
+  console_.Echo(text);
+}
 
 void CommandInterpreter::Line(std::string_view text) {
-  console_.Echo(text);
+  Out(text);
+  console_.NewLine();
+}
+
+void CommandInterpreter::ShowCancel() {
+  console_.Echo("^C");
   console_.NewLine();
 }
 
@@ -135,11 +149,12 @@ void CommandInterpreter::RunLine(std::string_view line) { Execute(line); }
 
 void CommandInterpreter::RunInteractive() {
   for (;;) {
-    if (echo_) Out(dos_.CurrentDirectory() + ">");
+    // A Ctrl-Break that comes now is taken by the line input that follows.
+    if (echo_) console_.Echo(dos_.CurrentDirectory() + ">");
     const std::string line = ReadLine();
     if (Execute(line) == Step::kExit) return;
     // A command's output is followed by an empty line before the next prompt.
-    if (!Trim(line).empty()) Line();
+    if (!Trim(line).empty()) console_.NewLine();
   }
 }
 
@@ -147,7 +162,13 @@ std::string CommandInterpreter::ReadLine() {
   Screen& screen = console_.screen();
   std::string line;
   for (;;) {
-    const uint8_t c = dos_.ConsoleReadChar();
+    // Ctrl-Break cancels the line as Ctrl-C does, and the interpreter goes on.
+    const std::optional<uint8_t> read = dos_.ConsoleReadCharOrBreak();
+    if (!read) {
+      ShowCancel();
+      return {};
+    }
+    const uint8_t c = *read;
     if (c == code::kExtended) {
       // Extended keys have no use here; their scan code follows and is dropped too.
       dos_.ConsoleReadChar();
@@ -166,8 +187,7 @@ std::string CommandInterpreter::ReadLine() {
       continue;
     }
     if (c == code::kCtrlC) {
-      Out("^C");
-      console_.NewLine();
+      ShowCancel();
       return {};
     }
     if (c == code::kBackspace) {
@@ -210,41 +230,46 @@ CommandInterpreter::Step CommandInterpreter::Execute(std::string_view raw) {
   const std::string word = Upper(line.substr(0, end));
   const std::string_view rest = end == std::string_view::npos ? std::string_view{} : line.substr(end);
   const std::vector<std::string> args = Words(rest);
+  // A failure's report can itself be cut short by Ctrl-Break.
   try {
-    if (word.size() == 2 && word[1] == ':' && word[0] >= 'A' && word[0] <= 'Z') {
-      if (word[0] != 'C') Line("Invalid drive specification");
-    } else if (word == "DIR") {
-      Dir(args);
-    } else if (word == "DEL" || word == "ERASE") {
-      Del(args);
-    } else if (word == "TYPE") {
-      Type(args);
-    } else if (word == "COPY") {
-      Copy(args);
-    } else if (word == "REN" || word == "RENAME") {
-      Ren(args);
-    } else if (word == "MD" || word == "MKDIR") {
-      Md(args);
-    } else if (word == "RD" || word == "RMDIR") {
-      Rd(args);
-    } else if (word == "CD" || word == "CHDIR") {
-      Cd(args);
-    } else if (word == "CLS") {
-      console_.screen().Clear();
-    } else if (word == "ECHO") {
-      Echo(rest);
-    } else if (word == "VER") {
-      Line();
-      Line("DOS Version 6.22");
-    } else if (word == "SET") {
-      Set(rest);
-    } else if (word == "EXIT") {
-      return Step::kExit;
-    } else {
-      Line("Bad command or file name");
+    try {
+      if (word.size() == 2 && word[1] == ':' && word[0] >= 'A' && word[0] <= 'Z') {
+        if (word[0] != 'C') Line("Invalid drive specification");
+      } else if (word == "DIR") {
+        Dir(args);
+      } else if (word == "DEL" || word == "ERASE") {
+        Del(args);
+      } else if (word == "TYPE") {
+        Type(args);
+      } else if (word == "COPY") {
+        Copy(args);
+      } else if (word == "REN" || word == "RENAME") {
+        Ren(args);
+      } else if (word == "MD" || word == "MKDIR") {
+        Md(args);
+      } else if (word == "RD" || word == "RMDIR") {
+        Rd(args);
+      } else if (word == "CD" || word == "CHDIR") {
+        Cd(args);
+      } else if (word == "CLS") {
+        console_.screen().Clear();
+      } else if (word == "ECHO") {
+        Echo(rest);
+      } else if (word == "VER") {
+        Line();
+        Line("DOS Version 6.22");
+      } else if (word == "SET") {
+        Set(rest);
+      } else if (word == "EXIT") {
+        return Step::kExit;
+      } else {
+        Line("Bad command or file name");
+      }
+    } catch (const RuntimeError& e) {
+      Report(static_cast<int>(e.code()));
     }
-  } catch (const RuntimeError& e) {
-    Report(static_cast<int>(e.code()));
+  } catch (const Cancelled&) {
+    ShowCancel();
   }
   return Step::kGoOn;
 }

@@ -42,9 +42,12 @@ class CommandInterpreter {
   void Echo(std::string_view rest);
   void Set(std::string_view rest);
 
-  // Output as DOS writes it: characters as they stand, line ends where asked.
+  // Output as DOS writes it: characters as they stand, line ends where asked. A
+  // Ctrl-Break that is pending cancels the command instead.
   void Out(std::string_view text);
   void Line(std::string_view text = {});
+  // Shows that Ctrl-C or Ctrl-Break cancelled a line or a command: "^C" and a line end.
+  void ShowCancel();
   // Prints the interpreter's words for a failure of the DOS layer.
   void Report(int error_code);
   // True (after saying so) when an argument names another drive than C.

@@ -3,9 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 
@@ -15,8 +20,40 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kReadAheadBytes = 16384;
-constexpr int kTextEnd = 0x1A;
+
+// Where the text at `p` reaches a line end (CR, LF) or the end-of-text byte; `n` when
+// it does not within `n` bytes. Dictionaries of many thousand lines are read line by
+// line: 16 bytes are tested at a time with SSE2 where there is SSE2, 8 elsewhere.
+size_t LineRunLength(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i text_end = _mm_set1_epi8(static_cast<char>(kTextEnd));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                      _mm_cmpeq_epi8(v, text_end));
+    if (const int mask = _mm_movemask_epi8(hits); mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#else
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  auto has_byte = [](uint64_t word, uint8_t byte) {
+    const uint64_t x = word ^ (kOnes * byte);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, p + i, 8);
+    if (has_byte(word, '\r') || has_byte(word, '\n') || has_byte(word, kTextEnd)) break;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '\r' || p[i] == '\n' || p[i] == static_cast<char>(kTextEnd)) return i;
+  }
+  return n;
+}
 
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -108,38 +145,35 @@ FieldValue ToField(double value, FieldKind kind) {
 
 }  // namespace
 
-int Dos::Peek(Channel& c) {
-  if (c.nul) return -1;
-  if (c.next >= c.data_start + static_cast<int64_t>(c.data.size())) {
-    if (c.host_ended) return -1;
-    // The file is read ahead a block at a time; what has been taken is let go.
-    c.data.clear();
-    c.data_start = c.next;
-    char block[kReadAheadBytes];
-    ssize_t n = 0;
-    do {
-      n = ::pread(c.fd, block, sizeof block, c.next);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) Fail(Drive::HostError(errno));
-    if (n == 0) {
-      c.host_ended = true;
-      return -1;
-    }
-    c.data.assign(block, static_cast<size_t>(n));
+int Dos::Refill(Channel& c) {
+  if (c.nul || c.host_ended) return -1;
+  {
+    // Reading the next block is a DOS call of its own.
+    BusyScope busy(*this);
+    ReadAhead(c, c.next);
   }
-  const int byte = static_cast<unsigned char>(c.data[static_cast<size_t>(c.next - c.data_start)]);
-  // A 1Ah byte marks the end of a text file.
-  return byte == kTextEnd ? -1 : byte;
+  if (c.data_size == 0) {
+    c.host_ended = true;
+    return -1;
+  }
+  return Peek(c);
 }
 
-char Dos::Take(Channel& c) {
-  const int byte = Peek(c);
-  ++c.next;
-  return static_cast<char>(byte);
+void Dos::ReadAhead(Channel& c, int64_t from) {
+  // The file is read ahead a block at a time; what has been taken is let go.
+  c.data_start = from;
+  c.data_size = 0;
+  if (!c.data) c.data = std::make_unique_for_overwrite<char[]>(kReadAheadBytes);
+  ssize_t n = 0;
+  do {
+    n = ::pread(c.fd, c.data.get(), kReadAheadBytes, from);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail(Drive::HostError(errno));
+  c.data_size = static_cast<size_t>(n);
 }
 
 std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> fields) {
-  BusyScope busy(*this);
+  ChargeBuffered();
   Channel& c = ChanFor(channel, true, false);
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   auto take_line_end = [this, &c] {
@@ -191,37 +225,39 @@ std::vector<FieldValue> Dos::Input(int channel, std::span<const FieldKind> field
 }
 
 std::string Dos::LineInput(int channel) {
-  BusyScope busy(*this);
+  std::string line;
+  LineInput(channel, line);
+  return line;
+}
+
+void Dos::LineInput(int channel, std::string& line) {
+  ChargeBuffered();
   Channel& c = ChanFor(channel, true, false);
   if (c.mode != OpenMode::kInput) Fail(ErrorCode::kBadFileMode);
   if (Peek(c) < 0) Fail(ErrorCode::kInputPastEndOfFile);
-  std::string line;
-  // Whole runs of the read-ahead block are taken at once, up to the line end.
-  while (Peek(c) >= 0) {
+  line.clear();
+  // Whole runs of the read-ahead block are taken at once, up to the line end; a line
+  // that runs past the block goes on in the next.
+  do {
     const size_t at = static_cast<size_t>(c.next - c.data_start);
-    const char* run = c.data.data() + at;
-    const size_t available = c.data.size() - at;
-    size_t n = 0;
-    while (n < available && !IsLineEnd(static_cast<unsigned char>(run[n])) &&
-           static_cast<unsigned char>(run[n]) != kTextEnd) {
-      ++n;
-    }
+    const char* run = c.data.get() + at;
+    const size_t available = c.data_size - at;
+    const size_t n = LineRunLength(run, available);
     line.append(run, n);
     c.next += static_cast<int64_t>(n);
     if (n < available) break;
-  }
+  } while (Peek(c) >= 0);
   if (Peek(c) == '\r') {
     ++c.next;
     if (Peek(c) == '\n') ++c.next;
   } else if (Peek(c) == '\n') {
     ++c.next;
   }
-  return line;
 }
 
 std::string Dos::InputChars(int channel, int count) {
-  BusyScope busy(*this);
   Channel& c = ChanFor(channel, true, false);
+  if (c.mode == OpenMode::kInput) ChargeBuffered();
   if (count < 0) Fail(ErrorCode::kIllegalFunctionCall);
   if (count == 0) return {};
   if (c.nul) Fail(ErrorCode::kInputPastEndOfFile);
@@ -235,6 +271,8 @@ std::string Dos::InputChars(int channel, int count) {
     }
     return out;
   }
+  // Byte access reads from the file itself.
+  BusyScope busy(*this);
   struct stat st {};
   if (::fstat(c.fd, &st) != 0) Fail(Drive::HostError(errno));
   if (static_cast<int64_t>(n) > st.st_size - c.position) Fail(ErrorCode::kInputPastEndOfFile);

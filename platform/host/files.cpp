@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -40,33 +41,87 @@ bool WritePng(const std::string& path, const Frame& frame) {
   return std::fclose(file) == 0;
 }
 
-bool WriteWav(const std::string& path, std::span<const int16_t> samples, uint32_t rate_hz) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) return false;
-  auto le32 = [&](uint32_t v) {
-    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-    out.write(b, 4);
-  };
-  auto le16 = [&](uint16_t v) {
-    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
-    out.write(b, 2);
-  };
-  const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
+namespace {
+
+void Le16(std::ofstream& out, uint16_t v) {
+  const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+  out.write(b, 2);
+}
+
+void Le32(std::ofstream& out, uint32_t v) {
+  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+  out.write(b, 4);
+}
+
+// The RIFF header of 16-bit mono samples; the lengths are those of `data_bytes` (at
+// most what 32 bits hold).
+void WavHeader(std::ofstream& out, uint32_t rate_hz, uint64_t data_bytes) {
+  const auto data = static_cast<uint32_t>(std::min<uint64_t>(data_bytes, 0xFFFFFFFFull - 36));
   out.write("RIFF", 4);
-  le32(36 + data_bytes);
+  Le32(out, 36 + data);
   out.write("WAVEfmt ", 8);
-  le32(16);
-  le16(1);  // PCM
-  le16(1);  // mono
-  le32(rate_hz);
-  le32(rate_hz * 2);
-  le16(2);
-  le16(16);
+  Le32(out, 16);
+  Le16(out, 1);  // PCM
+  Le16(out, 1);  // mono
+  Le32(out, rate_hz);
+  Le32(out, rate_hz * 2);
+  Le16(out, 2);
+  Le16(out, 16);
   out.write("data", 4);
-  le32(data_bytes);
-  for (int16_t s : samples) le16(static_cast<uint16_t>(s));
-  return static_cast<bool>(out);
+  Le32(out, data);
+}
+
+}  // namespace
+
+bool WavWriter::Open(const std::string& path, uint32_t rate_hz) {
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  rate_hz_ = rate_hz;
+  samples_ = 0;
+  if (!out_) return false;
+  WavHeader(out_, rate_hz_, 0);
+  return static_cast<bool>(out_);
+}
+
+void WavWriter::Write(std::span<const int16_t> samples) {
+  if (!out_.is_open()) return;
+  // Little-endian, a block at a time.
+  char bytes[4096];
+  size_t filled = 0;
+  for (int16_t s : samples) {
+    const auto v = static_cast<uint16_t>(s);
+    bytes[filled++] = static_cast<char>(v);
+    bytes[filled++] = static_cast<char>(v >> 8);
+    if (filled == sizeof bytes) {
+      out_.write(bytes, static_cast<std::streamsize>(filled));
+      filled = 0;
+    }
+  }
+  out_.write(bytes, static_cast<std::streamsize>(filled));
+  samples_ += samples.size();
+}
+
+bool WavWriter::Finish() {
+  if (!out_.is_open()) return false;
+  out_.seekp(0);
+  WavHeader(out_, rate_hz_, samples_ * 2);
+  out_.close();
+  return !out_.fail();
+}
+
+bool TextWriter::Open(const std::string& path) {
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(out_);
+}
+
+void TextWriter::Write(std::string_view cp437_text) {
+  if (out_.is_open()) out_ << Cp437ToUtf8(cp437_text);
+}
+
+bool TextWriter::Finish() {
+  if (!out_.is_open()) return false;
+  out_.close();
+  return !out_.fail();
 }
 
 bool WriteText(const std::string& path, const std::string& text) {

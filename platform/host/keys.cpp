@@ -90,7 +90,8 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
   }
   // F1 to F12, plain and with a prefix.
   auto function_key = [](std::string_view n) -> int {
-    if (n.size() < 2 || n[0] != 'F') return 0;
+    // At most two digits: F1 to F12.
+    if (n.size() < 2 || n.size() > 3 || n[0] != 'F') return 0;
     int v = 0;
     for (char c : n.substr(1)) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return 0;

@@ -1,5 +1,6 @@
 #include "platform/host/options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -7,14 +8,43 @@
 
 namespace platform::host {
 
+namespace {
+
+// A field of the time of day: one or two decimal digits, nothing else.
+std::optional<int> TimeField(std::string_view text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
 std::optional<double> ParseTimeOfDay(const std::string& text) {
-  int h = 0;
-  int m = 0;
-  int s = 0;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &extra) != 3) return std::nullopt;
-  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return std::nullopt;
-  return h * 3600.0 + m * 60.0 + s;
+  const size_t first = text.find(':');
+  const size_t second = first == std::string::npos ? std::string::npos : text.find(':', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const std::string_view all = text;
+  const auto h = TimeField(all.substr(0, first));
+  const auto m = TimeField(all.substr(first + 1, second - first - 1));
+  const auto s = TimeField(all.substr(second + 1));
+  if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+  return *h * 3600.0 + *m * 60.0 + *s;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+  // Only the characters of a decimal number: strtod alone would also take "inf", "nan",
+  // hexadecimal and leading blanks.
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) return std::nullopt;
+  if (!std::isfinite(value) || value < 0 || value > kMaxRunSeconds) return std::nullopt;
+  return value;
 }
 
 std::optional<uint32_t> ParseXmsKb(std::string_view text) {
@@ -72,10 +102,9 @@ std::optional<std::string> ParseOptions(int argc, const char* const* argv, HostO
       out.time_of_day_s = t;
     } else if (name == "--max-seconds") {
       if (auto e = need_value()) return e;
-      char* end = nullptr;
-      const double v = std::strtod(value.c_str(), &end);
-      if (end == value.c_str() || *end != '\0' || v <= 0) return "--max-seconds wants a positive number";
-      out.max_seconds = v;
+      const auto seconds = ParseSeconds(value);
+      if (!seconds || *seconds <= 0) return "--max-seconds wants a number of seconds above 0, at most 1e9";
+      out.max_seconds = seconds;
     } else if (name == "--sound-card") {
       if (auto e = need_value()) return e;
       std::optional<SoundCardSettings> card;

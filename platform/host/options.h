@@ -29,7 +29,20 @@ struct HostOptions {
   std::optional<std::string> card_stream;  // --card-stream=FILE: the bytes the card consumed
   std::optional<std::string> trace;        // --trace=FILE: the sound hardware's traffic
   std::vector<std::string> arguments;      // the command tail's words
+  // In-process runs: keep everything printed or sounded for the RunResult (held in
+  // memory for the whole run; otherwise it is only written out as it comes).
+  bool keep_transcript = false;
+  bool keep_audio = false;
 };
+
+// The longest stretch of emulated time that an option or a script line may name, in
+// seconds (about 31 years): the clock counts microseconds in 64 bits.
+inline constexpr double kMaxRunSeconds = 1e9;
+
+// A number of seconds as an option or a script line gives it: a decimal number (an
+// exponent allowed) from 0 to kMaxRunSeconds; nullopt for anything else (inf, nan,
+// 1e300, hexadecimal, trailing characters).
+std::optional<double> ParseSeconds(std::string_view text);
 
 // The value of --xms: a decimal number of KB from 0 to 65535; nullopt for anything else.
 std::optional<uint32_t> ParseXmsKb(std::string_view text);

@@ -1,5 +1,6 @@
 #include "platform/host/run.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -8,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/console/strings.h"
+#include "platform/host/capture.h"
 #include "platform/host/card_files.h"
 #include "platform/host/files.h"
 #include "platform/host/script.h"
@@ -19,7 +20,7 @@ namespace platform::host {
 namespace {
 
 // The exit statuses of ends that the program did not choose.
-constexpr int kExitNoWindow = 1;           // no display to open the window on
+constexpr int kExitNoWindow = 2;           // no display to open the window on
 constexpr int kExitUsage = 2;              // a malformed option or script
 constexpr int kExitInternalFailure = 70;   // a fault of the platform itself (EX_SOFTWARE)
 constexpr int kExitMaxSeconds = 124;       // --max-seconds reached
@@ -49,6 +50,8 @@ MachineSettings SettingsFor(const HostOptions& options, const ProgramInfo& info,
   s.time_of_day_s = options.time_of_day_s.value_or(default_time_s);
   s.drive = options.drive.value_or(".");
   s.command_tail = JoinTail(options.arguments);
+  // Of the host's environment only BLASTER reaches DOS, as it stands.
+  if (const char* blaster = std::getenv("BLASTER")) s.blaster = blaster;
   return s;
 }
 
@@ -147,41 +150,6 @@ class HeadlessHost : public HostLink {
   ScriptRunner* script_;
 };
 
-// What a headless run captures of the program's output as it runs, and the files that
-// the options ask for at its end.
-class Capture {
- public:
-  Capture(Machine& machine, const HostOptions& options, RunResult& result)
-      : machine_(machine), options_(options), result_(result) {
-    machine.console().SetTap([this](std::string_view text) { transcript_.append(text); });
-    machine.mixer().SetSink(
-        [this](std::span<const int16_t> s) { result_.audio.insert(result_.audio.end(), s.begin(), s.end()); });
-  }
-
-  // The screen as the program left it, before the end of program changes it.
-  void KeepLastScreen() {
-    result_.last_frame = machine_.screen().Render();
-    result_.screen_text = ScreenText(machine_.screen());
-  }
-
-  // After the run: the transcript, and the files that the options name.
-  void Finish() {
-    result_.transcript = Cp437ToUtf8(transcript_);
-    if (options_.screenshot && !WritePng(*options_.screenshot, result_.last_frame)) {
-      std::cerr << "cannot write " << *options_.screenshot << "\n";
-    }
-    if (options_.text) WriteText(*options_.text, result_.screen_text);
-    if (options_.transcript) WriteText(*options_.transcript, result_.transcript);
-    if (options_.audio) WriteWav(*options_.audio, result_.audio, Mixer::kRateHz);
-  }
-
- private:
-  Machine& machine_;
-  const HostOptions& options_;
-  RunResult& result_;
-  std::string transcript_;
-};
-
 // The script's text, from the options; an error text when it cannot be read or parsed.
 std::optional<std::string> LoadScript(const HostOptions& options, std::vector<ScriptCommand>& commands) {
   std::string text;
@@ -213,7 +181,7 @@ int RunInWindow(const HostOptions& options, const ProgramInfo& info, const Progr
   try {
     window = std::make_unique<Window>(machine, info.name);
   } catch (const std::exception& e) {
-    std::cerr << info.name << ": " << e.what() << " (use --headless to run without a window)\n";
+    std::cerr << info.name << ": " << e.what() << "\n";
     return kExitNoWindow;
   }
   const RunEnd end = Run(machine, *window, options, entry);
@@ -223,7 +191,8 @@ int RunInWindow(const HostOptions& options, const ProgramInfo& info, const Progr
 
 }  // namespace
 
-RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry) {
+RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry,
+                      std::ostream* console_output) {
   RunResult result;
   std::vector<ScriptCommand> commands;
   if (auto error = LoadScript(options, commands)) {
@@ -244,7 +213,7 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   }
   Machine machine(settings);
   card_files.Attach(machine);
-  Capture capture(machine, options, result);
+  RunCapture capture(machine, options, result, console_output);
   ScriptRunner script(
       machine, std::move(commands),
       [&machine](const std::string& file) {
@@ -281,8 +250,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, const ProgramEntr
   const bool headless = options.headless || options.script_file || options.script_text;
   if (!headless && !info.console_program) return RunInWindow(options, info, entry);
 
-  const RunResult r = RunHeadless(options, info, entry);
-  if (info.console_program) std::cout << r.transcript << std::flush;
+  const RunResult r = RunHeadless(options, info, entry, info.console_program ? &std::cout : nullptr);
   if (!r.message.empty()) std::cerr << info.name << ": " << r.message << "\n";
   return r.exit_code;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,17 @@ struct RunResult {
   std::string message;              // why the run ended, when not by the program
   Frame last_frame;                 // the visible page when the program ended
   std::string screen_text;          // its text grid, UTF-8
-  std::string transcript;           // everything printed, UTF-8
-  std::vector<int16_t> audio;       // everything sounded, 44100 Hz
+  std::string transcript;           // everything printed, UTF-8 (with keep_transcript)
+  std::vector<int16_t> audio;       // everything sounded, 44100 Hz (with keep_audio)
   uint64_t emulated_us = 0;         // how long the run took in emulated time
 };
 
 // Runs a program on a headless machine with the given options (script, drive, time of
-// day, ...) and returns what it left. Output files named in the options are written too.
-RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry);
+// day, ...) and returns what it left. Output files named in the options are written too,
+// the transcript and the sound as they come; `console_output` gets everything printed as
+// it comes (a console program's standard output).
+RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const ProgramEntry& entry,
+                      std::ostream* console_output = nullptr);
 
 // The whole life of a program from main(): parses the options, runs it in a window or
 // headless, and returns the exit status.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/host/options.h"
 #include "platform/machine/machine.h"
 
 namespace platform::host {
@@ -73,11 +74,9 @@ std::optional<std::string> ParseScript(const std::string& text, std::vector<Scri
       for (char ch : rest) c.keys.push_back(NamedKey{KeyForChar(static_cast<uint8_t>(ch)), false});
     } else if (verb == "wait") {
       c.kind = ScriptCommand::Kind::kWait;
-      const std::string v = Trim(rest);
-      char* end = nullptr;
-      const double seconds = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end != '\0' || seconds < 0) return error("wait needs a number of seconds");
-      c.wait_us = static_cast<uint64_t>(seconds * 1e6 + 0.5);
+      const auto seconds = ParseSeconds(Trim(rest));
+      if (!seconds) return error("wait needs a number of seconds from 0 to 1e9");
+      c.wait_us = static_cast<uint64_t>(*seconds * 1e6 + 0.5);
     } else if (verb == "idle") {
       c.kind = ScriptCommand::Kind::kIdle;
     } else if (verb == "mouse") {

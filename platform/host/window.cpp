@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <chrono>
 #include <deque>
@@ -25,6 +26,26 @@ constexpr size_t kStartSamples = 2205;
 // the oldest are dropped down to the start level, so the sound never drifts behind the
 // picture and the notes keep sounding when the program plays them.
 constexpr size_t kMaxQueuedSamples = 6615;
+// The window as it opens: every mode fits at least twice its size.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 960;
+// A program waiting for input lets the window sleep this long at most between looks at
+// the clock.
+constexpr int kLongestIdleSleepMs = 500;
+// The timer tick's vector and the user tick's that the BIOS calls from it.
+constexpr uint8_t kTickVector = 0x08;
+constexpr uint8_t kUserTickVector = 0x1C;
+
+// The largest 4:3 rectangle that fits in `out_w` x `out_h`, centred.
+SDL_Rect FourByThree(int out_w, int out_h) {
+  int w = out_w;
+  int h = out_w * 3 / 4;
+  if (h > out_h) {
+    h = out_h;
+    w = out_h * 4 / 3;
+  }
+  return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
 
 }  // namespace
 
@@ -35,6 +56,11 @@ struct Window::Impl {
   SDL_Texture* texture = nullptr;
   int texture_w = 0;
   int texture_h = 0;
+  // The picture enlarged by whole numbers (sharp), which is then smoothed to the size of
+  // the window; absent where the renderer cannot draw into a texture.
+  SDL_Texture* sharp = nullptr;
+  int sharp_w = 0;
+  int sharp_h = 0;
   uint64_t shown_changes = ~0ull;
   bool dirty = true;
   bool fullscreen = false;
@@ -57,6 +83,13 @@ struct Window::Impl {
   bool playing = false;
   // At the end of the program: play out what is queued, however little.
   bool draining = false;
+  // While the clock catches up with the wall after a rest: the retraces it passes show
+  // what changed, without pacing or taking input each.
+  bool catching_up = false;
+  // The timer's vectors as the platform set them: a program's handler in their place may
+  // draw or sound at a tick, which is then no longer quiet.
+  FarPointer tick_vector;
+  FarPointer user_tick_vector;
 
   explicit Impl(Machine& m) : machine(m) {}
 
@@ -84,6 +117,7 @@ struct Window::Impl {
     if (f.width != texture_w || f.height != texture_h) {
       if (texture != nullptr) SDL_DestroyTexture(texture);
       texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
       texture_w = f.width;
       texture_h = f.height;
     }
@@ -93,26 +127,32 @@ struct Window::Impl {
     int out_w = 0;
     int out_h = 0;
     SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
-    // Every mode is shown at 4:3 with square output pixels; an integer scale of the
-    // 4:3 size when it fits, else the largest 4:3 rectangle.
-    const int base_w = f.width;
-    const int base_h = f.width * 3 / 4;
-    int scale = std::min(out_w / base_w, out_h / base_h);
-    int dest_w = 0;
-    int dest_h = 0;
-    if (scale >= 1) {
-      dest_w = base_w * scale;
-      dest_h = base_h * scale;
-    } else {
-      dest_w = std::min(out_w, out_h * 4 / 3);
-      dest_h = dest_w * 3 / 4;
-    }
-    SDL_Rect dest{(out_w - dest_w) / 2, (out_h - dest_h) / 2, dest_w, dest_h};
+    // Every mode fills the window at 4:3. The picture is first enlarged by the largest
+    // whole number that fits, each way, so that every pixel stays sharp and of one size,
+    // and only then smoothed to the exact size: no row comes out taller than the next.
+    const SDL_Rect dest = FourByThree(out_w, out_h);
     shown = dest;
+    const int step_w = f.width * std::max(1, dest.w / std::max(1, f.width));
+    const int step_h = f.height * std::max(1, dest.h / std::max(1, f.height));
+    SDL_Texture* picture = texture;
+    if (SDL_RenderTargetSupported(renderer) && (step_w != sharp_w || step_h != sharp_h)) {
+      if (sharp != nullptr) SDL_DestroyTexture(sharp);
+      sharp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, step_w, step_h);
+      if (sharp != nullptr) SDL_SetTextureScaleMode(sharp, SDL_ScaleModeLinear);
+      sharp_w = step_w;
+      sharp_h = step_h;
+    }
+    if (sharp != nullptr && SDL_SetRenderTarget(renderer, sharp) == 0) {
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer, nullptr);
+      picture = sharp;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &dest);
+    SDL_RenderCopy(renderer, picture, nullptr, &dest);
     SDL_RenderPresent(renderer);
+    shown_changes = machine.screen().changes();
+    dirty = false;
   }
 
   void PushKey(Key k) { machine.keyboard().Push(k); }
@@ -227,41 +267,94 @@ struct Window::Impl {
     cursor_shown = want;
   }
 
+  // One event of the host: each kind of input to its own handler.
+  void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        throw ProgramEnd{0, ""};
+      case SDL_KEYDOWN:
+        HandleKeyDown(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        if (!text_after_ctrl_or_alt) HandleText(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        // The motion that SDL makes when the pointer enters the window or the window
+        // gains focus carries no relative movement: it is none of the user's.
+        if (e.motion.xrel != 0 || e.motion.yrel != 0) MovePointer(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        SetButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_WINDOWEVENT:
+        // A button held when the window loses the focus is not held in it any more.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          machine.mouse().SetButton(MouseButton::kLeft, false);
+          machine.mouse().SetButton(MouseButton::kRight, false);
+        }
+        dirty = true;
+        break;
+      default:
+        break;
+    }
+  }
+
   void Pump() {
     last_look = std::chrono::steady_clock::now();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          throw ProgramEnd{0, ""};
-        case SDL_KEYDOWN:
-          HandleKeyDown(e.key);
-          break;
-        case SDL_TEXTINPUT:
-          if (!text_after_ctrl_or_alt) HandleText(e.text.text);
-          break;
-        case SDL_MOUSEMOTION:
-          // The motion that SDL makes when the pointer enters the window or the window
-          // gains focus carries no relative movement: it is none of the user's.
-          if (e.motion.xrel != 0 || e.motion.yrel != 0) MovePointer(e.motion.x, e.motion.y);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          SetButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
-          break;
-        case SDL_WINDOWEVENT:
-          // A button held when the window loses the focus is not held in it any more.
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            machine.mouse().SetButton(MouseButton::kLeft, false);
-            machine.mouse().SetButton(MouseButton::kRight, false);
-          }
-          dirty = true;
-          break;
-        default:
-          break;
-      }
-    }
+    while (SDL_PollEvent(&e)) HandleEvent(e);
     ShowCursorAsTheDriver();
+  }
+
+  // The wall-clock moment at which the emulated clock reaches `emulated_us`, as paced.
+  std::chrono::steady_clock::time_point WallTimeOf(uint64_t emulated_us) const {
+    return wall_start + std::chrono::microseconds(static_cast<int64_t>(emulated_us - emulated_start_us));
+  }
+
+  // True when nothing waits to be shown or heard: the last picture is on the screen and
+  // neither the speaker nor the sound card is sounding.
+  bool AtRest() {
+    const SoundCard* card = machine.sound_card();
+    return !dirty && machine.screen().changes() == shown_changes && !machine.speaker().busy() &&
+           (card == nullptr || !card->playing());
+  }
+
+  // The program waits for input and nothing is pending: while nothing waits to be shown
+  // or heard, the window sleeps until the host brings an event or the clock reaches its
+  // next event that can change the picture or the sound (or `deadline_us`), then brings
+  // the clock up to the wall's time; the quiet events meanwhile (retraces, timer ticks)
+  // pass without a wake each.
+  void Rest(std::optional<uint64_t> deadline_us) {
+    Pump();
+    if (machine.keyboard().KeyWaiting() || machine.keyboard().break_pending() || !AtRest()) return;
+    Clock& clock = machine.clock();
+    const bool tick_hooked = machine.cpu().Vector(kTickVector) != tick_vector ||
+                             machine.cpu().Vector(kUserTickVector) != user_tick_vector;
+    std::optional<uint64_t> wake_us = tick_hooked ? clock.NextEventTime() : clock.NextShowingEventTime();
+    if (deadline_us && (!wake_us || *deadline_us < *wake_us)) wake_us = deadline_us;
+    auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestIdleSleepMs);
+    if (wake_us) wake = std::min(wake, WallTimeOf(*wake_us));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - std::chrono::steady_clock::now());
+    if (left.count() > 0) {
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(left.count())) == 1) HandleEvent(e);
+      Pump();
+    }
+    // The emulated clock catches up with the wall, no further than the wake.
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wall_start);
+    uint64_t now_us = emulated_start_us + static_cast<uint64_t>(std::max<int64_t>(0, wall.count()));
+    if (wake_us) now_us = std::min(now_us, *wake_us);
+    if (now_us > clock.now_us()) {
+      catching_up = true;
+      try {
+        clock.AdvanceTo(now_us);
+      } catch (...) {
+        catching_up = false;
+        throw;
+      }
+      catching_up = false;
+    }
   }
 
   void Pace() {
@@ -280,22 +373,34 @@ struct Window::Impl {
 };
 
 Window::Window(Machine& machine, const std::string& title) : impl_(std::make_unique<Impl>(machine)) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  // A window needs a display: an X or Wayland one, or the driver the user names. Without
+  // one SDL would draw where nobody sees it.
+  constexpr const char* kNoDisplay = "no display was found; --headless runs without one";
+  const bool named_driver = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!named_driver && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    throw std::runtime_error(kNoDisplay);
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string(kNoDisplay) + " (" + SDL_GetError() + ")");
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (!named_driver && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    throw std::runtime_error(kNoDisplay);
+  }
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  // The window opens at its own size every time: nothing of an earlier run is kept.
+  impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                   kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (impl_->window == nullptr) {
     SDL_Quit();
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() + "); --headless runs without one");
   }
   impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
   if (impl_->renderer == nullptr) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
   if (impl_->renderer == nullptr) {
     SDL_DestroyWindow(impl_->window);
     SDL_Quit();
-    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    throw std::runtime_error(std::string("cannot draw in the window (") + SDL_GetError() +
+                             "); --headless runs without one");
   }
   SDL_StartTextInput();
 
@@ -321,6 +426,8 @@ Window::Window(Machine& machine, const std::string& title) : impl_(std::make_uni
   } else {
     SDL_Log("no sound device: the program runs silent (%s)", SDL_GetError());
   }
+  impl_->tick_vector = machine.cpu().Vector(kTickVector);
+  impl_->user_tick_vector = machine.cpu().Vector(kUserTickVector);
   // Pacing starts now: the time taken to open the window and the sound device is not
   // emulation falling behind (catching up on it would flood the sound queue).
   impl_->wall_start = std::chrono::steady_clock::now();
@@ -348,6 +455,7 @@ Window::~Window() {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     SDL_CloseAudioDevice(impl_->audio);
   }
+  if (impl_->sharp != nullptr) SDL_DestroyTexture(impl_->sharp);
   if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
   SDL_DestroyRenderer(impl_->renderer);
   SDL_DestroyWindow(impl_->window);
@@ -355,17 +463,12 @@ Window::~Window() {
 }
 
 void Window::OnRetrace() {
-  impl_->Pump();
-  const uint64_t changes = impl_->machine.screen().changes();
-  if (changes != impl_->shown_changes || impl_->dirty) {
-    impl_->Present();
-    impl_->shown_changes = changes;
-    impl_->dirty = false;
-  }
-  impl_->Pace();
+  if (!impl_->catching_up) impl_->Pump();
+  if (impl_->machine.screen().changes() != impl_->shown_changes || impl_->dirty) impl_->Present();
+  if (!impl_->catching_up) impl_->Pace();
 }
 
-void Window::OnIdle(std::optional<uint64_t>) {}
+void Window::OnIdle(std::optional<uint64_t> deadline_us) { impl_->Rest(deadline_us); }
 
 void Window::OnInputPoll() {
   // Each call of the mouse driver sees the host's mouse of that moment, to a millisecond.

@@ -11,7 +11,8 @@ namespace platform::host {
 
 class Window : public HostLink {
  public:
-  // Opens the window; throws std::runtime_error when no display can be had.
+  // Opens the window (1280 x 960); throws std::runtime_error, saying so, when no display
+  // can be had.
   Window(Machine& machine, const std::string& title);
   ~Window() override;
 

@@ -43,6 +43,23 @@ bool Keyboard::WaitForKeyUntil(std::optional<uint64_t> deadline_us) {
   }
 }
 
+bool Keyboard::WaitForKeyOrBreak() {
+  for (;;) {
+    if (TakeBreak()) return true;
+    if (KeyWaiting()) return false;
+    if (wait_hook_) wait_hook_();
+    waits_.Idle(std::nullopt);
+  }
+}
+
+bool Keyboard::TakeBreak() {
+  if (!break_pending_) return false;
+  break_pending_ = false;
+  buffer_.clear();
+  pending_second_.reset();
+  return true;
+}
+
 void Keyboard::WaitKey() {
   WaitForKeyUntil(std::nullopt);
   if (pending_second_) {
@@ -97,11 +114,7 @@ void Keyboard::PushBreak() {
 }
 
 void Keyboard::CheckBreak() {
-  if (!break_pending_) return;
-  break_pending_ = false;
-  buffer_.clear();
-  pending_second_.reset();
-  if (on_break_) on_break_();
+  if (TakeBreak() && on_break_) on_break_();
 }
 
 }  // namespace platform

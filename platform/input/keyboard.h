@@ -53,6 +53,12 @@ class Keyboard {
   // Waits up to `timeout_us` (forever when empty) for a key and leaves it in the buffer;
   // true when a key is there.
   bool WaitForKeyUntil(std::optional<uint64_t> deadline_us);
+  // For code with a Ctrl-Break handler of its own (the command interpreter): waits for a
+  // key, leaving it in the buffer, or for Ctrl-Break, which it takes (pending keys are
+  // discarded, the program goes on); true for Ctrl-Break.
+  bool WaitForKeyOrBreak();
+  // Takes a pending Ctrl-Break the same way without waiting; true when there was one.
+  bool TakeBreak();
 
   // --- The backend's side ---
   // Puts a key into the buffer; false when the buffer is full (the key is lost). Both
@@ -60,6 +66,8 @@ class Keyboard {
   bool Push(Key key);
   // Ctrl-Break: noted for the next keyboard read, wait or line input.
   void PushBreak();
+  // True when a Ctrl-Break waits for the next keyboard read.
+  bool break_pending() const { return break_pending_; }
   // True when the buffer holds its 15 keys.
   bool buffer_full() const { return buffer_.size() >= kBufferKeys; }
 

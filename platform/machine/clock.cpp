@@ -2,11 +2,12 @@
 
 namespace platform {
 
-Clock::EventId Clock::At(uint64_t at_us, Callback callback) {
+Clock::EventId Clock::At(uint64_t at_us, Callback callback, Effect effect) {
   if (at_us < now_us_) at_us = now_us_;
   const EventId id = next_id_++;
   events_.emplace(std::make_pair(at_us, id), std::move(callback));
   time_of_.emplace(id, at_us);
+  if (effect == Effect::kQuiet) quiet_.insert(id);
   return id;
 }
 
@@ -15,6 +16,7 @@ void Clock::Cancel(EventId id) {
   if (it == time_of_.end()) return;
   events_.erase(std::make_pair(it->second, id));
   time_of_.erase(it);
+  quiet_.erase(id);
 }
 
 int Clock::AddCatchUp(std::function<void(uint64_t now_us)> catch_up) {
@@ -83,9 +85,17 @@ std::optional<uint64_t> Clock::NextEventTime() const {
   return events_.begin()->first.first;
 }
 
+std::optional<uint64_t> Clock::NextShowingEventTime() const {
+  for (const auto& [when, callback] : events_) {
+    if (quiet_.count(when.second) == 0) return when.first;
+  }
+  return std::nullopt;
+}
+
 void Clock::FireFirst() {
   auto node = events_.extract(events_.begin());
   time_of_.erase(node.key().second);
+  quiet_.erase(node.key().second);
   node.mapped()();
   SafePoint();
 }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -36,10 +37,17 @@ class Clock {
   // was done between two of its own calls.
   uint64_t charges() const { return charges_; }
 
+  // What an event can change by itself: a quiet one (the retrace, the timer tick) changes
+  // neither the picture nor the sound, so a host whose program waits for input may sleep
+  // through it.
+  enum class Effect : uint8_t { kShows, kQuiet };
+
   // Schedules `callback` at `at_us` (not before now); returns an id for Cancel.
-  EventId At(uint64_t at_us, Callback callback);
+  EventId At(uint64_t at_us, Callback callback, Effect effect = Effect::kShows);
   // Schedules `callback` `delay_us` microseconds from now; returns an id for Cancel.
-  EventId After(uint64_t delay_us, Callback callback) { return At(now_us_ + delay_us, std::move(callback)); }
+  EventId After(uint64_t delay_us, Callback callback, Effect effect = Effect::kShows) {
+    return At(now_us_ + delay_us, std::move(callback), effect);
+  }
   // Removes a scheduled event; nothing happens when it has fired or was cancelled.
   void Cancel(EventId id);
 
@@ -53,6 +61,8 @@ class Clock {
   bool AdvanceToNextEvent();
   // The time of the next scheduled event, if any.
   std::optional<uint64_t> NextEventTime() const;
+  // The time of the next scheduled event that is not quiet, if any.
+  std::optional<uint64_t> NextShowingEventTime() const;
 
   // Registers a catch-up, which is called with the new time whenever the clock has moved
   // on; it must not charge time (it may schedule and cancel events). Returns an id for
@@ -83,6 +93,7 @@ class Clock {
   // Keyed by (time, id): ids grow, so equal times keep their scheduling order.
   std::map<std::pair<uint64_t, EventId>, Callback> events_;
   std::map<EventId, uint64_t> time_of_;
+  std::set<EventId> quiet_;
   std::vector<std::pair<int, std::function<void(uint64_t)>>> catch_ups_;
   int next_catch_up_ = 1;
   std::function<void()> safe_point_hook_;

@@ -18,8 +18,12 @@ inline constexpr uint64_t kMemoryAccessNs = 100;
 inline constexpr uint64_t kDrawCallNs = 5000;
 // Each pixel written, read back by a fill or moved by a put, copy or scroll.
 inline constexpr uint64_t kPixelNs = 100;
-// A DOS file operation (open, close, a buffered read or write of a line or a record).
+// A DOS file operation that reaches the disk: an open, a close, a seek, a length, a
+// block read into a channel's buffer or written out of it, a byte access, a listing.
 inline constexpr uint64_t kDosCallNs = 20000;
+// A read or write of a channel that its buffer serves (a line, an item, characters, an
+// end-of-file test): the run-time library's own work, no DOS call.
+inline constexpr uint64_t kBufferedFileNs = 1000;
 // Any other DOS function: a vector got or set, a memory block allocated or freed.
 inline constexpr uint64_t kDosServiceNs = 2000;
 

@@ -32,6 +32,11 @@ Machine::Machine(const MachineSettings& settings) : settings_(settings) {
   console_ = std::make_unique<Console>(clock_, *screen_, *keyboard_, *speaker_);
   dos_ = std::make_unique<Dos>(clock_, memory_, *console_, settings_.drive);
   dos_->SetCommandTail(settings_.command_tail);
+  if (settings_.blaster) {
+    std::vector<std::string> environment = dos_->EnvironmentEntries();
+    environment.push_back("BLASTER=" + *settings_.blaster);
+    dos_->SetEnvironment(std::move(environment));
+  }
   dos_->AttachCpu(cpu_.get(), settings_.report_dos_reentry);
   arena_ = std::make_unique<MemoryArena>(settings_.arena_start_segment, memory_map::kArenaEndSegment);
   dos_interrupts_ = std::make_unique<DosInterrupts>(*cpu_, *dos_, memory_, *arena_);

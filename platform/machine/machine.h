@@ -65,6 +65,11 @@ struct MachineSettings {
   std::filesystem::path drive = ".";         // the program's current directory
   std::string command_tail;                  // as DOS hands it over
   int start_mode = 0;                        // the screen mode in force at the start
+  // The sound card's settings in the form of the BLASTER variable ("A220 I5 D1"), which
+  // the DOS environment then holds; none: no BLASTER entry. The host sets it from its
+  // own BLASTER variable when that is set (even empty); the sound card's default goes
+  // here otherwise.
+  std::optional<std::string> blaster;
   // Where the memory that DOS hands out (function 48h) begins: a test places a
   // program's buffers at chosen physical addresses with it.
   uint16_t arena_start_segment = memory_map::kArenaStartSegment;

@@ -26,7 +26,8 @@ class Mixer {
   // Adds a source; returns its number for RemoveSource.
   int AddSource(Source source);
   void RemoveSource(int id);
-  // Where finished samples go; without a sink they are dropped.
+  // Where finished samples go; without a sink they are dropped (the sources still render
+  // them, so that they let go of what has played).
   void SetSink(Sink sink) { sink_ = std::move(sink); }
   // Renders every sample up to the clock's present time and hands it to the sink.
   void Flush();

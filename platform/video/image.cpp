@@ -1,4 +1,5 @@
-// Image blocks: capture and put in the layouts that programs hold in their arrays.
+// Image blocks: their size and capture in the layouts that programs hold in their arrays
+// (the put is in image_put.cpp).
 //
 // Layout (all modes): a 16-bit little-endian width in bits of one plane's row (pixels x
 // bits a pixel), a 16-bit height in rows, then the rows from top to bottom.
@@ -15,19 +16,10 @@
 
 namespace platform {
 
-namespace {
-
-size_t RowBytes(const ModeInfo& m, int width) {
-  if (m.bits_per_pixel == 8) return static_cast<size_t>(width);
-  return static_cast<size_t>(m.planes) * ((static_cast<size_t>(width) + 7) / 8);
-}
-
-}  // namespace
-
 size_t Screen::ImageBytes(int x1, int y1, int x2, int y2) const {
   const int w = std::abs(x2 - x1) + 1;
   const int h = std::abs(y2 - y1) + 1;
-  return 4 + RowBytes(info_, w) * static_cast<size_t>(h);
+  return 4 + ImageRowBytes(info_, w) * static_cast<size_t>(h);
 }
 
 void Screen::Get(int x1, int y1, int x2, int y2, std::span<uint8_t> array) {
@@ -62,48 +54,6 @@ void Screen::Get(int x1, int y1, int x2, int y2, std::span<uint8_t> array) {
     }
   }
   Charge(static_cast<uint64_t>(w) * h);
-}
-
-void Screen::Put(int x, int y, std::span<const uint8_t> array, PutAction action) {
-  if (info_.text) Fail(ErrorCode::kIllegalFunctionCall);
-  if (array.size() < 4) Fail(ErrorCode::kIllegalFunctionCall);
-  const int width_bits = array[0] | (array[1] << 8);
-  const int h = array[2] | (array[3] << 8);
-  const int bpp = std::max(info_.bits_per_pixel, 1);
-  const int w = width_bits / bpp;
-  if (w <= 0 || h <= 0) Fail(ErrorCode::kIllegalFunctionCall);
-  // A block that does not lie wholly on the screen cannot be put.
-  if (x < 0 || y < 0 || x + w > info_.width || y + h > info_.height) Fail(ErrorCode::kIllegalFunctionCall);
-  if (array.size() < 4 + RowBytes(info_, w) * static_cast<size_t>(h)) Fail(ErrorCode::kIllegalFunctionCall);
-  const uint8_t mask = static_cast<uint8_t>(info_.colours - 1);
-  Page& p = active();
-  size_t at = 4;
-  const size_t plane_bytes = (static_cast<size_t>(w) + 7) / 8;
-  for (int row = 0; row < h; ++row) {
-    uint8_t* out = &p.pixels[static_cast<size_t>(y + row) * info_.width + x];
-    for (int i = 0; i < w; ++i) {
-      uint8_t c = 0;
-      if (info_.bits_per_pixel == 8) {
-        c = array[at + static_cast<size_t>(i)];
-      } else {
-        for (int plane = 0; plane < info_.planes; ++plane) {
-          const uint8_t byte = array[at + static_cast<size_t>(plane) * plane_bytes + static_cast<size_t>(i / 8)];
-          if (byte & (0x80 >> (i % 8))) c |= static_cast<uint8_t>(1 << plane);
-        }
-      }
-      uint8_t& s = out[i];
-      switch (action) {
-        case PutAction::kCopy: s = c & mask; break;
-        case PutAction::kInvert: s = static_cast<uint8_t>(~c) & mask; break;
-        case PutAction::kAnd: s = s & c & mask; break;
-        case PutAction::kOr: s = (s | c) & mask; break;
-        case PutAction::kXor: s = (s ^ c) & mask; break;
-      }
-    }
-    at += RowBytes(info_, w);
-  }
-  Charge(static_cast<uint64_t>(w) * h);
-  ++changes_;
 }
 
 }  // namespace platform

@@ -22,4 +22,11 @@ struct Screen::Page {
   }
 };
 
+// The bytes of one row of an image block of `width` pixels in the mode's layout (see
+// image.cpp).
+inline size_t ImageRowBytes(const ModeInfo& m, int width) {
+  if (m.bits_per_pixel == 8) return static_cast<size_t>(width);
+  return static_cast<size_t>(m.planes) * ((static_cast<size_t>(width) + 7) / 8);
+}
+
 }  // namespace platform

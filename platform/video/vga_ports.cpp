@@ -40,7 +40,9 @@ VgaPorts::VgaPorts(Clock& clock, PortBus& ports, Screen& screen) : clock_(clock)
       // The read's cost is charged by the bus access (Machine::In), like every port's.
       [this] { return static_cast<uint8_t>(in_retrace_ ? 0x09 : 0x00); },
       nullptr);
-  next_retrace_event_ = clock_.At(1000000000ull / screen_.refresh_mhz(), [this] { StartRetrace(); });
+  // The retrace shows what the screen holds already: it changes nothing by itself.
+  next_retrace_event_ =
+      clock_.At(1000000000ull / screen_.refresh_mhz(), [this] { StartRetrace(); }, Clock::Effect::kQuiet);
 }
 
 VgaPorts::~VgaPorts() {
@@ -51,8 +53,9 @@ VgaPorts::~VgaPorts() {
 void VgaPorts::StartRetrace() {
   in_retrace_ = true;
   ++retraces_;
-  end_retrace_event_ = clock_.After(kRetraceUs, [this] { in_retrace_ = false; });
-  next_retrace_event_ = clock_.After(1000000000ull / screen_.refresh_mhz(), [this] { StartRetrace(); });
+  end_retrace_event_ = clock_.After(kRetraceUs, [this] { in_retrace_ = false; }, Clock::Effect::kQuiet);
+  next_retrace_event_ =
+      clock_.After(1000000000ull / screen_.refresh_mhz(), [this] { StartRetrace(); }, Clock::Effect::kQuiet);
   if (on_retrace_) on_retrace_();
 }
 

@@ -16,6 +16,7 @@ inline host::RunResult RunConsole(const std::string& script, const std::function
   options.headless = true;
   options.script_text = script;
   options.max_seconds = 600;
+  options.keep_transcript = true;
   return host::RunHeadless(options, {"console_test", "CONSOLE"}, body);
 }
 

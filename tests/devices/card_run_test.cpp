@@ -35,6 +35,8 @@ Sound Tone(int bits, int channels, uint32_t rate_hz, size_t frames) {
 
 // A program that plays `sound` through the card and waits for the end (at most 10 s).
 RunResult PlayRun(HostOptions options, const Sound& sound, const std::function<void(Machine&)>& also = nullptr) {
+  // The tests look at what was sounded.
+  options.keep_audio = true;
   return host::RunHeadless(options, kInfo, [&](Machine& m) {
     CardDriver d(m, CardMachine::kBuffer);
     if (also) also(m);
@@ -106,7 +108,9 @@ TEST(CardRunTest, TheCardsSoundIsMixedWithTheSpeakerInTheAudioCapture) {
   const auto tone = [](Machine& m) { m.speaker().Play("MBO3T120L4C"); };
   const RunResult card_only = PlayRun(HostOptions{}, sound, [](Machine& m) { m.speaker().Play("MB"); });
   const RunResult both = PlayRun(HostOptions{}, sound, tone);
-  const RunResult speaker_only = host::RunHeadless(HostOptions{}, kInfo, [&](Machine& m) {
+  HostOptions keep_audio;
+  keep_audio.keep_audio = true;
+  const RunResult speaker_only = host::RunHeadless(keep_audio, kInfo, [&](Machine& m) {
     CardDriver d(m, CardMachine::kBuffer);
     tone(m);
     // The same set-up as the others, without the sound.

@@ -191,5 +191,66 @@ TEST_F(ChannelsTest, DirectoriesAreMadeAndRemoved) {
   EXPECT_EQ(HostNames(), "");
 }
 
+TEST_F(ChannelsTest, ByteAccessReadsWhatAnyChannelHasJustWritten) {
+  std::string bytes;
+  for (int i = 0; i < 40000; ++i) bytes += static_cast<char>('a' + i % 26);
+  Write("data.bin", bytes);
+  dos().Open("DATA.BIN", OpenMode::kBinary, 1);
+  dos().Open("DATA.BIN", OpenMode::kBinary, 2);
+  // Short reads one after another, across the blocks that are read ahead.
+  std::string read;
+  while (read.size() < bytes.size()) read += dos().Get(1, 0, 1000);
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(dos().Get(1, 0, 10), "");
+  EXPECT_EQ(dos().Get(1, 39998, 10), "jkl");
+  // A write through the other channel, and through the same one, is seen at once.
+  EXPECT_EQ(dos().Get(1, 101, 5), "wxyza");
+  dos().Put(2, 102, "12");
+  EXPECT_EQ(dos().Get(1, 101, 5), "w12za");
+  dos().Put(1, 104, "!");
+  EXPECT_EQ(dos().Get(1, 101, 5), "w12!a");
+  // Writing past the end makes the file longer for the reads that follow.
+  dos().Put(2, 40001, "END");
+  EXPECT_EQ(dos().Get(1, 39999, 10), "klEND");
+  dos().CloseAll();
+}
+
+// What a file operation costs on the emulated clock: what the channel's buffer serves
+// about a microsecond, what reaches the disk a DOS call.
+TEST_F(ChannelsTest, ReadsFromTheBufferCostAMicrosecondAndTheDiskADosCall) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "LINE " + std::to_string(1000 + i) + "\r\n";  // 11 bytes a line
+  Write("lines.txt", text);
+  Clock& clock = machine().clock();
+  auto cost_us = [&clock](auto&& operation) {
+    const uint64_t before = clock.now_us();
+    operation();
+    return clock.now_us() - before;
+  };
+  EXPECT_EQ(cost_us([&] { dos().Open("LINES.TXT", OpenMode::kInput, 1); }), 20u);
+  // The first read fills the buffer from the disk.
+  EXPECT_EQ(cost_us([&] { dos().LineInput(1); }), 21u);
+  // The next lines, items and end-of-file tests come from the buffer.
+  EXPECT_EQ(cost_us([&] {
+              for (int i = 0; i < 1000; ++i) dos().LineInput(1);
+            }),
+            1000u);
+  EXPECT_EQ(cost_us([&] { dos().Eof(1); }), 1u);
+  EXPECT_EQ(cost_us([&] { dos().InputChars(1, 11); }), 1u);
+  const FieldKind fields[] = {FieldKind::kText, FieldKind::kInteger};
+  EXPECT_EQ(cost_us([&] { dos().Input(1, fields); }), 1u);
+  // 16 KB a block: the line that crosses into the next block refills the buffer.
+  EXPECT_EQ(cost_us([&] {
+              for (int i = 0; i < 1000; ++i) dos().LineInput(1);
+            }),
+            1000u + 20u);
+  EXPECT_EQ(cost_us([&] { dos().Close(1); }), 20u);
+  // Writes that stay in the buffer likewise; the block written out is a DOS call.
+  dos().Open("OUT.TXT", OpenMode::kOutput, 2);
+  EXPECT_EQ(cost_us([&] { dos().PrintLine(2, "short"); }), 1u);
+  EXPECT_EQ(cost_us([&] { dos().Print(2, std::string(4096, 'x')); }), 21u);
+  EXPECT_EQ(cost_us([&] { dos().Close(2); }), 20u);
+}
+
 }  // namespace
 }  // namespace platform

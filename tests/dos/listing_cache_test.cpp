@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <thread>
 
 #include "dos_fixture.h"
 
@@ -49,6 +51,52 @@ TEST_F(ListingCacheTest, FilesMadeRenamedAndDeletedOneAfterAnotherAreSeenAtOnce)
     EXPECT_FALSE(dos().Exists("G" + n + ".TXT")) << i;
     Age();
   }
+}
+
+TEST_F(ListingCacheTest, TheDrivesOwnChangesKeepItsViewWithoutListingAgain) {
+  Write("DICT/C/A.DAT", "CAT  K AE1 T\r\n");
+  Write("DICT/D/O.DAT", "DOG  D AO1 G\r\n");
+  Write("TEMP2.TXT", "old\r\n");
+  // Folders changed a moment ago are looked at afresh now and then, in case another
+  // program changed them in the same tick: these have to settle first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  const Drive& drive = dos().drive_state();
+  ASSERT_TRUE(dos().Exists("DICT\\C\\A.DAT"));
+  const uint64_t first = drive.listings();
+  // Known names and missing ones in folders that nothing changes: no listing at all.
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_TRUE(dos().Exists("DICT\\C\\A.DAT"));
+    EXPECT_FALSE(dos().Exists("DICT\\C\\B.DAT"));
+    dos().Open("DICT\\C\\A.DAT", OpenMode::kInput, 2);
+    dos().Close(2);
+  }
+  EXPECT_EQ(drive.listings(), first);
+  // A small file read whole is kept, and read again once the host has changed it.
+  EXPECT_EQ(dos().ReadWholeFile("DICT\\C\\A.DAT"), "CAT  K AE1 T\r\n");
+  EXPECT_EQ(dos().ReadWholeFile("DICT\\C\\A.DAT"), "CAT  K AE1 T\r\n");
+  Write("DICT/C/A.DAT", "CAB  K AE1 B\r\n");
+  EXPECT_EQ(dos().ReadWholeFile("DICT\\C\\A.DAT"), "CAB  K AE1 B\r\n");
+  Write("DICT/C/A.DAT", "CAT  K AE1 T\r\n");
+  // The program's own changes in a folder keep the drive's view of it right.
+  ASSERT_TRUE(dos().Exists("DICT\\D\\O.DAT"));
+  for (int i = 0; i < 50; ++i) {
+    // Known names, a missing one, and the folder the program writes into itself.
+    dos().Open("DICT\\C\\A.DAT", OpenMode::kInput, 2);
+    EXPECT_EQ(dos().LineInput(2), "CAT  K AE1 T");
+    dos().Close(2);
+    EXPECT_FALSE(dos().Exists("DICT\\C\\B.DAT"));
+    dos().Open("TEMP2.TXT", OpenMode::kOutput, 4);
+    dos().PrintLine(4, "TWENTY FIVE " + std::to_string(i));
+    dos().Close(4);
+    dos().Open("NEW" + std::to_string(i) + ".TXT", OpenMode::kOutput, 5);
+    dos().Close(5);
+    dos().Rename("NEW" + std::to_string(i) + ".TXT", "OLD.TXT");
+    EXPECT_TRUE(dos().Exists("OLD.TXT"));
+    dos().Delete("OLD.TXT");
+    EXPECT_EQ(dos().List("*.*"), std::vector<std::string>{"TEMP2.TXT"});
+  }
+  EXPECT_EQ(Read("TEMP2.TXT"), "TWENTY FIVE 49\r\n");
+  EXPECT_EQ(Read("DICT/C/A.DAT"), "CAT  K AE1 T\r\n");
 }
 
 TEST_F(ListingCacheTest, AFileAddedOnTheHostIsSeenEvenWhenTheFolderTimeIsPutBack) {

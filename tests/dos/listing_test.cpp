@@ -24,6 +24,7 @@ TEST_F(ListingTest, TheListingShowsTheDirectoryTheNamesInColumnsAndTheFreeBytes)
   host::HostOptions options;
   options.drive = root().string();
   options.script_text = "";
+  options.keep_transcript = true;
   const auto r = host::RunHeadless(options, {"listtest", "LISTTEST"}, [](Machine& m) {
     m.screen().SetMode(12);
     m.dos().PrintListing("*.bmp");

@@ -170,6 +170,67 @@ TEST_F(ResolveTest, HostFilesThatDosCannotNameAreNotSeen) {
   EXPECT_EQ(dos().Resolve("verylong.jpe", false), root() / "verylongname.jpeg");
 }
 
+TEST_F(ResolveTest, HostNamesThatShareAnEightDotThreeNameEachGetOneOfTheirOwn) {
+  Write("longfilename1.txt", "one");
+  Write("longfilename2.txt", "two");
+  Write("longfilename3.txt", "three");
+  Write("LONGFILENAME.TEXT", "lone");
+  Write("UPPER.TXT", "upper");
+  Write("upper.txt", "lower");
+  const std::vector<std::string> names = {"LONGFILE.TEX", "LONGFILE.TXT", "LONGFI~1.TXT", "LONGFI~2.TXT",
+                                          "UPPER.TXT",    "UPPER~1.TXT"};
+  EXPECT_EQ(dos().List("*.*"), names);
+  // Each name opens its own file; the plain cut goes to the first in byte order.
+  const std::vector<std::pair<std::string, std::string>> contents = {
+      {"LongFileName.Text", "lone"}, {"longfilename1.txt", "one"}, {"LONGFI~1.TXT", "two"},
+      {"longfi~2.txt", "three"},     {"UPPER.TXT", "upper"},       {"UPPER~1.TXT", "lower"},
+  };
+  for (const auto& [name, text] : contents) {
+    dos().Open(name, OpenMode::kInput, 1);
+    EXPECT_EQ(dos().LineInput(1), text) << name;
+    dos().Close(1);
+  }
+  // The same names on the next run.
+  {
+    MachineSettings s;
+    s.drive = root();
+    Machine next(s);
+    EXPECT_EQ(next.dos().List("*.*"), names);
+  }
+  // Renamed and deleted, each takes its own host file along.
+  dos().Rename("LONGFI~1.TXT", "TWO.TXT");
+  EXPECT_EQ(Read("TWO.TXT"), "two");
+  EXPECT_FALSE(HostExists("longfilename2.txt"));
+  dos().Delete("UPPER~1.TXT");
+  EXPECT_FALSE(HostExists("upper.txt"));
+  EXPECT_EQ(Read("UPPER.TXT"), "upper");
+  EXPECT_EQ(dos().List("*.*"),
+            (std::vector<std::string>{"LONGFILE.TEX", "LONGFILE.TXT", "LONGFI~1.TXT", "TWO.TXT", "UPPER.TXT"}));
+  EXPECT_EQ(dos().Resolve("LONGFI~1.TXT", false), root() / "longfilename3.txt");
+  // A new file never lands on another's host name.
+  dos().Open("LONGFI~2.TXT", OpenMode::kOutput, 1);
+  dos().Print(1, "new");
+  dos().Close(1);
+  EXPECT_EQ(Read("LONGFI~2.TXT"), "new");
+  EXPECT_EQ(Read("longfilename1.txt"), "one");
+  EXPECT_EQ(Read("longfilename3.txt"), "three");
+}
+
+TEST_F(ResolveTest, ANameThatIsItsOwnEightDotThreeFormKeepsIt) {
+  // "LONGFILE!.TXT" comes first in byte order, but DOS made "LONGFILE.TXT" under its name.
+  Write("LONGFILE!.TXT", "bang");
+  Write("LONGFILE.TXT", "dos");
+  EXPECT_EQ(dos().List("*.*"), (std::vector<std::string>{"LONGFILE.TXT", "LONGFI~1.TXT"}));
+  EXPECT_EQ(dos().Resolve("LONGFILE.TXT", false), root() / "LONGFILE.TXT");
+  EXPECT_EQ(dos().Resolve("LONGFI~1.TXT", false), root() / "LONGFILE!.TXT");
+  // A name that stands on the host with a tail of its own is not handed out twice.
+  Write("longfilename.txt", "third");
+  Write("LONGFI~1.TXT", "tailed on the host");
+  EXPECT_EQ(dos().Resolve("LONGFI~1.TXT", false), root() / "LONGFI~1.TXT");
+  EXPECT_EQ(dos().List("LONGFI*.*"), (std::vector<std::string>{"LONGFILE.TXT", "LONGFI~1.TXT", "LONGFI~2.TXT",
+                                                               "LONGFI~3.TXT"}));
+}
+
 TEST_F(ResolveTest, TheCurrentDirectoryIsWhereRelativeNamesStart) {
   Write("Games/Maze/level.txt", "l");
   dos().ChangeDirectory("GAMES\\MAZE");

@@ -3,6 +3,9 @@
 #include "dos_fixture.h"
 #include "platform/host/run.h"
 
+#include <cstdlib>
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -14,6 +17,7 @@ class ShellTest : public DriveTest {
                       std::vector<std::string> environment = {}) {
     host::HostOptions options;
     options.drive = root().string();
+    options.keep_transcript = true;
     options.script_text = script;
     return host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
       m.dos().SetEnvironment(environment);
@@ -154,10 +158,71 @@ TEST_F(ShellTest, SetChangesOnlyTheInterpretersOwnCopyOfTheEnvironment) {
   EXPECT_NE(r.transcript.find("C:\\>set\nPATH=C:\\DOS\nBLASTER=A220 I5 D1\n"), std::string::npos) << r.transcript;
 }
 
+// Sets a host variable for the life of the object, and puts the old value back.
+class HostVariable {
+ public:
+  HostVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~HostVariable() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(ShellTest, SetShowsWhatADosPcHoldsAndNoOtherHostVariable) {
+  const HostVariable secret("PFIX_SECRET_TOKEN", "hunter2");
+  const HostVariable comspec("COMSPEC", "/bin/sh");
+  const HostVariable prompt("PROMPT", "host$ ");
+  struct Case {
+    const char* blaster;     // the host's BLASTER; nullptr: unset
+    const char* sound_card;  // --sound-card; nullptr: the default card
+    const char* shown;
+  };
+  const std::string standard = "COMSPEC=C:\\COMMAND.COM\nPATH=C:\\DOS\nPROMPT=$P$G\n";
+  const Case cases[] = {
+      {nullptr, nullptr, "BLASTER=A220 I5 D1 H5 T6\n"},
+      {nullptr, "none", ""},
+      {"", nullptr, "BLASTER=\n"},
+      {"A220 I7 D1 T4", nullptr, "BLASTER=A220 I7 D1 T4\n"},
+  };
+  for (const Case& c : cases) {
+    const HostVariable blaster("BLASTER", c.blaster);
+    host::HostOptions options;
+    options.drive = root().string();
+    options.keep_transcript = true;
+    options.script_text = "";
+    if (c.sound_card != nullptr) options.sound_card = c.sound_card;
+    std::vector<std::string> entries;
+    const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
+      m.dos().Shell("SET");
+      // The program itself is started with the same environment.
+      entries = m.dos().EnvironmentEntries();
+    });
+    EXPECT_EQ(r.transcript, standard + c.shown) << (c.blaster ? c.blaster : "(unset)");
+    std::string listed;
+    for (const std::string& e : entries) listed += e + "\n";
+    EXPECT_EQ(listed, standard + c.shown);
+  }
+}
+
 TEST_F(ShellTest, CdChangesTheDirectoryThatTheProgramSeesToo) {
   Write("Games/x.txt", "x");
   host::HostOptions options;
   options.drive = root().string();
+  options.keep_transcript = true;
   options.script_text = "";
   std::string seen;
   host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
@@ -178,9 +243,42 @@ TEST_F(ShellTest, DelOfEverythingAsksFirst) {
   EXPECT_FALSE(HostExists("a.txt"));
 }
 
+TEST_F(ShellTest, CtrlBreakAtThePromptCancelsTheLineAndPromptsAgain) {
+  const auto r = Run("", "idle\ntype dir\nidle\nkey Break\nidle\ntype echo hi\nkey Enter\nidle\ntype exit\nkey Enter\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.transcript, "C:\\>^C\nC:\\>echo hi\nhi\n\nC:\\>exit\nback in the program\n");
+  EXPECT_NE(r.screen_text.find("C:\\>dir^C\nC:\\>echo hi\n"), std::string::npos) << r.screen_text;
+}
+
+TEST_F(ShellTest, CtrlBreakAtDelsQuestionDeletesNothingAndTheProgramGoesOn) {
+  Write("a.txt", "a");
+  const auto r = Run("DEL *.*", "idle\nkey Break\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.transcript, "All files in directory will be deleted!\nAre you sure (Y/N)?^C\nback in the program\n");
+  EXPECT_TRUE(HostExists("a.txt"));
+}
+
+TEST_F(ShellTest, CtrlBreakDuringACommandCancelsItAndTheProgramGoesOn) {
+  Write("big.txt", std::string(100000, 'x'));
+  host::HostOptions options;
+  options.drive = root().string();
+  options.keep_transcript = true;
+  options.script_text = "key Break\nidle\nkey k\n";
+  std::string key;
+  const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
+    m.dos().Shell("TYPE BIG.TXT");
+    m.console().PrintLine("back in the program");
+    key = m.keyboard().ReadKey();
+  });
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.transcript, "^C\nback in the program\n");
+  EXPECT_EQ(key, "k");
+}
+
 TEST_F(ShellTest, ClsClearsTheScreen) {
   host::HostOptions options;
   options.drive = root().string();
+  options.keep_transcript = true;
   options.script_text = "";
   const auto r = host::RunHeadless(options, {"shelltest", "SHELLTEST"}, [&](Machine& m) {
     m.console().PrintLine("old text");

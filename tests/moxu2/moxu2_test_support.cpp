@@ -100,6 +100,9 @@ platform::host::RunResult RunWith(const std::string& script, const std::filesyst
   options.script_text = script;
   options.drive = drive.string();
   options.max_seconds = max_seconds;
+  // The tests look at what was printed and sounded.
+  options.keep_transcript = true;
+  options.keep_audio = true;
   return platform::host::RunHeadless(options, {"moxu2", "MOXU2"}, entry);
 }
 

@@ -18,6 +18,7 @@ const host::ProgramInfo kInfo{"console_test", "CONSOLE", true};
 
 host::RunResult RunConsole(const std::function<void(Machine&)>& body) {
   host::HostOptions options;
+  options.keep_transcript = true;
   return host::RunHeadless(options, kInfo, [&](Machine& m) { RunConsoleProgram(m, [&] { body(m); }); });
 }
 

@@ -32,6 +32,7 @@ struct RunOutcome {
 RunOutcome RunIn(const TempFolder& dir) {
   platform::host::HostOptions options;
   options.drive = dir.path().string();
+  options.keep_transcript = true;
   const auto r = platform::host::RunHeadless(options, kInfo, RunPhoneConv);
   EXPECT_EQ(r.message, "");
   return {r.exit_code, r.transcript};

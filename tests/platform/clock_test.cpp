@@ -20,6 +20,23 @@ TEST(ClockTest, EventsFireInTimeOrderAndSchedulingOrderAtEqualTimes) {
   EXPECT_EQ(clock.now_us(), 50u);
 }
 
+TEST(ClockTest, TheNextShowingEventPassesOverQuietOnes) {
+  Clock clock;
+  clock.At(10, [] {}, Clock::Effect::kQuiet);
+  const auto cancelled = clock.At(20, [] {});
+  clock.At(30, [] {}, Clock::Effect::kQuiet);
+  clock.At(40, [] {});
+  EXPECT_EQ(clock.NextEventTime(), 10u);
+  EXPECT_EQ(clock.NextShowingEventTime(), 20u);
+  clock.Cancel(cancelled);
+  EXPECT_EQ(clock.NextShowingEventTime(), 40u);
+  clock.AdvanceTo(40);
+  EXPECT_EQ(clock.NextShowingEventTime(), std::nullopt);
+  clock.At(50, [] {}, Clock::Effect::kQuiet);
+  EXPECT_EQ(clock.NextShowingEventTime(), std::nullopt);
+  EXPECT_EQ(clock.NextEventTime(), 50u);
+}
+
 TEST(ClockTest, ChargesCarryFractionsOfAMicrosecond) {
   Clock clock;
   for (int i = 0; i < 25; ++i) clock.ChargeNs(100);

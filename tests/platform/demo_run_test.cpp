@@ -43,6 +43,15 @@ TEST_F(DemoRunTest, AUsedUpScriptWhileWaitingEndsWith125) {
   EXPECT_NE(ReadHostFile(dir / "short.err").find("script is used up"), std::string::npos);
 }
 
+TEST_F(DemoRunTest, WithoutADisplayTheWindowSaysSoAndEndsWithStatusTwo) {
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + DEMO_EXE + " 2>" +
+                          (dir / "window.err").string() + " </dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+  const std::string said = ReadHostFile(dir / "window.err");
+  EXPECT_NE(said.find("no display was found"), std::string::npos) << said;
+  EXPECT_NE(said.find("--headless runs without one"), std::string::npos) << said;
+}
+
 TEST_F(DemoRunTest, ABadScriptLineIsReported) {
   EXPECT_EQ(RunDemo(dir, "press a\n", "bad"), 2);
   EXPECT_NE(ReadHostFile(dir / "bad.err").find("line 1"), std::string::npos);

@@ -219,6 +219,7 @@ TEST(MachineCodeTest, AFaultyRoutineEndsTheProgramThroughTheErrorReportAndSaysWh
   host::HostOptions options;
   options.headless = true;
   options.script_text = "idle\nkey a\n";
+  options.keep_transcript = true;
   const host::RunResult r = host::RunHeadless(options, {"faulty", "FAULTY"}, [](Machine& m) {
     const std::array<uint8_t, 2> code = {0x0F, 0x0B};
     m.CallMachineCode(code, {});

@@ -138,6 +138,7 @@ HookedRun RunHooked(const std::string& script, std::optional<double> max_seconds
   options.script_text = script;
   options.max_seconds = max_seconds;
   options.drive = drive.string();
+  options.keep_transcript = true;
   // The card-like device stands where the sound card would.
   options.sound_card = "none";
   run.result = host::RunHeadless(options, {"hooks", "HOOKS"}, [&](Machine& m) {

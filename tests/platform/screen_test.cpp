@@ -173,6 +173,73 @@ INSTANTIATE_TEST_SUITE_P(
                                          PutCase{PutAction::kAnd, 12, 10, 8}, PutCase{PutAction::kOr, 12, 3, 15},
                                          PutCase{PutAction::kXor, 10, 15, 5})));
 
+// Blocks of every width, made byte by byte from the layout, put with every action on a
+// screen of mixed colours: each pixel is what the layout and the action say.
+TEST_F(ScreenTest, EveryActionPutsEachPixelOfABlockOfAnyWidth) {
+  uint32_t seed = 12345;
+  auto next_byte = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  const PutAction actions[] = {PutAction::kCopy, PutAction::kInvert, PutAction::kAnd, PutAction::kOr, PutAction::kXor};
+  for (int mode : {2, 7, 12, 13}) {
+    screen.SetMode(mode);
+    const ModeInfo& m = screen.info();
+    const int mask = m.colours - 1;
+    for (int width : {1, 7, 8, 9, 16, 23, 64, 77}) {
+      const int height = 3;
+      // The block: width in bits of a plane row, height, then the rows.
+      const size_t plane_bytes = m.bits_per_pixel == 8 ? static_cast<size_t>(width) : (static_cast<size_t>(width) + 7) / 8;
+      const int planes = m.bits_per_pixel == 8 ? 1 : m.planes;
+      std::vector<uint8_t> block = {static_cast<uint8_t>(width * m.bits_per_pixel & 0xFF),
+                                    static_cast<uint8_t>(width * m.bits_per_pixel >> 8), height, 0};
+      for (size_t i = 0; i < plane_bytes * planes * height; ++i) block.push_back(next_byte());
+      auto block_pixel = [&](int bx, int by) {
+        const size_t row = 4 + static_cast<size_t>(by) * plane_bytes * planes;
+        if (m.bits_per_pixel == 8) return static_cast<int>(block[row + static_cast<size_t>(bx)]);
+        int c = 0;
+        for (int plane = 0; plane < planes; ++plane) {
+          if (block[row + plane * plane_bytes + static_cast<size_t>(bx / 8)] & (0x80 >> (bx % 8))) c |= 1 << plane;
+        }
+        return c;
+      };
+      for (PutAction action : actions) {
+        const int x0 = 3;
+        const int y0 = 5;
+        std::vector<int> before;
+        for (int by = 0; by < height; ++by) {
+          for (int bx = -1; bx <= width; ++bx) {
+            const int colour = next_byte() & mask;
+            screen.PSet(x0 + bx, y0 + by, colour);
+            before.push_back(colour);
+          }
+        }
+        screen.Put(x0, y0, block, action);
+        size_t at = 0;
+        for (int by = 0; by < height; ++by) {
+          for (int bx = -1; bx <= width; ++bx) {
+            const int old = before[at++];
+            int expected = old;  // the pixels either side stay
+            if (bx >= 0 && bx < width) {
+              const int c = block_pixel(bx, by);
+              switch (action) {
+                case PutAction::kCopy: expected = c & mask; break;
+                case PutAction::kInvert: expected = ~c & mask; break;
+                case PutAction::kAnd: expected = old & c & mask; break;
+                case PutAction::kOr: expected = (old | c) & mask; break;
+                case PutAction::kXor: expected = (old ^ c) & mask; break;
+              }
+            }
+            ASSERT_EQ(screen.Point(x0 + bx, y0 + by), expected)
+                << "mode " << mode << " width " << width << " action " << static_cast<int>(action) << " at " << bx
+                << "," << by;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ScreenTest, InvertedCopyInvertsWithinTheModesColours) {
   screen.SetMode(13);
   screen.PSet(0, 0, 6);

@@ -109,6 +109,7 @@ class VoiceFolder {
     options.arguments = tail;
     options.max_seconds = 600;
     if (!script.empty()) options.script_text = script;
+    options.keep_transcript = true;
     return platform::host::RunHeadless(options, {"pronola", "PRONOLA"}, [](platform::Machine& machine) {
       Pronola program(machine);
       program.SpeakMain();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ TEST(CaptureTest, GameTunesAndAPaddleToneAreCapturedAtTheirFrequencies) {
   const test_support::TempFolder folder("speaker_capture");
   HostOptions options;
   options.headless = true;
+  options.keep_audio = true;
   options.audio = (folder / "speaker_capture.wav").string();
   uint64_t tone_start_us = 0;
   const RunResult r = RunHeadless(options, {"tunes", "TUNES"}, [&](Machine& m) {
@@ -72,6 +76,7 @@ TEST(CaptureTest, GameTunesAndAPaddleToneAreCapturedAtTheirFrequencies) {
 TEST(CaptureTest, SilentRunCapturesSilenceOfItsLength) {
   HostOptions options;
   options.headless = true;
+  options.keep_audio = true;
   const RunResult r = RunHeadless(options, {"quiet", "QUIET"}, [](Machine& m) {
     m.speaker().Sound(0, 18.2);
     m.speaker().Sound(0, 0);  // waits for the silence
@@ -85,6 +90,7 @@ TEST(CaptureTest, SilentRunCapturesSilenceOfItsLength) {
 TEST(CaptureTest, ToneLeftSoundingWhileTheProgramWaitsForAKeyIsHeard) {
   HostOptions options;
   options.headless = true;
+  options.keep_audio = true;
   options.script_text = "wait 1\nkey Esc\n";
   const RunResult r = RunHeadless(options, {"wall", "WALL"}, [](Machine& m) {
     m.speaker().Sound(80, 1);
@@ -95,6 +101,74 @@ TEST(CaptureTest, ToneLeftSoundingWhileTheProgramWaitsForAKeyIsHeard) {
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_NEAR(bursts[0].length_ms(), 56.6, 0.1);
   EXPECT_NEAR(bursts[0].frequency_hz, 80, 0.5);
+}
+
+// The peak memory of this test's process so far, in bytes.
+uint64_t PeakMemoryBytes() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(CaptureTest, TheTranscriptAndTheSoundAreWrittenAsTheRunGoesAndKeptOnlyWhenAsked) {
+  const test_support::TempFolder folder("streamed");
+  HostOptions options;
+  options.headless = true;
+  options.audio = (folder / "streamed.wav").string();
+  options.transcript = (folder / "streamed.log").string();
+  std::uintmax_t audio_bytes_meanwhile = 0;
+  std::uintmax_t transcript_bytes_meanwhile = 0;
+  const RunResult r = RunHeadless(options, {"stream", "STREAM"}, [&](Machine& m) {
+    for (int i = 0; i < 2000; ++i) m.console().PrintLine("line " + std::to_string(i) + " \x82");
+    m.speaker().Sound(440, 18.2 * 5);
+    m.speaker().Sound(0, 0);
+    // Five seconds of sound and 2000 lines are on their way to the files already.
+    audio_bytes_meanwhile = std::filesystem::file_size(*options.audio);
+    transcript_bytes_meanwhile = std::filesystem::file_size(*options.transcript);
+  });
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_GT(audio_bytes_meanwhile, 44u + 4 * 44100);
+  EXPECT_GT(transcript_bytes_meanwhile, 10000u);
+  // Nothing was asked for in memory.
+  EXPECT_TRUE(r.audio.empty());
+  EXPECT_TRUE(r.transcript.empty());
+  // The files are whole: every sample up to the end, every line in UTF-8.
+  const std::string wav = folder.ReadFile("streamed.wav");
+  ASSERT_GE(wav.size(), 44u);
+  EXPECT_EQ(ReadLe32(wav, 40), wav.size() - 44);
+  EXPECT_EQ(ReadLe32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(wav.size() - 44, 2 * (r.emulated_us * 44100 / 1000000));
+  const std::string text = folder.ReadFile("streamed.log");
+  EXPECT_EQ(text.substr(0, 10), "line 0 \u00e9\n");
+  EXPECT_NE(text.find("line 1999 \u00e9\n"), std::string::npos);
+}
+
+TEST(CaptureTest, AnHourAtAKeyWaitStaysUnderTwentyMegabytesAndFlatWithTheSoundFileGrowing) {
+  constexpr uint64_t kLimitBytes = 20ull * 1024 * 1024;
+  HostOptions options;
+  options.headless = true;
+  options.script_text = "wait 3600\nkey Esc\n";
+  options.max_seconds = 3700;
+  auto wait_an_hour = [](Machine& m) {
+    m.console().PrintLine("press a key");
+    m.keyboard().WaitKey();
+  };
+  const RunResult quiet = RunHeadless(options, {"hour", "HOUR"}, wait_an_hour);
+  ASSERT_EQ(quiet.exit_code, 0) << quiet.message;
+  ASSERT_GE(quiet.emulated_us, 3600'000'000u);
+  const uint64_t peak_without_capture = PeakMemoryBytes();
+  EXPECT_LT(peak_without_capture, kLimitBytes);
+  // The same hour with its sound written out: the file grows to 317 MB, the memory does
+  // not.
+  const test_support::TempFolder folder("hour");
+  options.audio = (folder / "hour.wav").string();
+  const RunResult heard = RunHeadless(options, {"hour", "HOUR"}, wait_an_hour);
+  ASSERT_EQ(heard.exit_code, 0) << heard.message;
+  EXPECT_GT(std::filesystem::file_size(*options.audio), 3600ull * 44100 * 2);
+  EXPECT_LT(PeakMemoryBytes(), kLimitBytes);
+  EXPECT_LT(PeakMemoryBytes() - peak_without_capture, 4ull * 1024 * 1024);
+  RecordProperty("peak_kb_without_capture", static_cast<int>(peak_without_capture / 1024));
+  RecordProperty("peak_kb_with_audio", static_cast<int>(PeakMemoryBytes() / 1024));
 }
 
 }  // namespace

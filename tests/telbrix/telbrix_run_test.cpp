@@ -74,6 +74,7 @@ class TelbrixRunTest : public ::testing::Test {
     options.script_text = script;
     options.drive = drive().string();
     options.max_seconds = 600;
+    options.keep_transcript = true;
     return platform::host::RunHeadless(options, {"telbrix", "TELBRIX"}, Entry);
   }
 

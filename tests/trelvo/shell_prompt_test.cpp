@@ -156,6 +156,16 @@ TEST_F(ShellPrompt, AnEmptyLineStartsTheInterpreterUntilExit) {
       << result.transcript;
 }
 
+TEST_F(ShellPrompt, CtrlBreakAtTheInterpretersPromptCancelsItsLineAndDravoGoesOn) {
+  const auto result = Run(kToPrompt + Lines({""}) + "idle\ntype dir\nidle\nkey Break\nidle\n" + Lines({"exit", "help"}));
+  EXPECT_EQ(result.exit_code, kScriptUsedUp) << result.message;
+  EXPECT_EQ(result.transcript, kTitle + "C:\\>\nC:\\>^C\nC:\\>exit\nC:\\>help\n"
+                                        "Dravo is amazingly easy, it's basically DOS.\n"
+                                        "Type 'reference' to get all the extra commands.\n"
+                                        "That's all you really need to know.\nC:\\>")
+      << result.transcript;
+}
+
 TEST_F(ShellPrompt, ALineWithACommaIsRedoneFromStart) {
   const auto result = Run(kToPrompt + Lines({"echo a,b"}));
   EXPECT_EQ(result.transcript, kTitle + "C:\\>echo a,b\nRedo from start\nC:\\>");

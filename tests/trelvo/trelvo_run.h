@@ -33,6 +33,9 @@ inline platform::host::RunResult RunTrelvo(const std::string& script, const RunS
   options.drive = settings.drive;
   options.time_of_day_s = settings.time_of_day_s;
   options.max_seconds = settings.max_seconds;
+  // The tests look at what was printed and sounded.
+  options.keep_transcript = true;
+  options.keep_audio = true;
   return platform::host::RunHeadless(options, {"trelvo", "TRELVO"}, [&settings](platform::Machine& machine) {
     machine.dos().SetEnvironment(settings.environment);
     Trelvo program(machine);

@@ -26,6 +26,7 @@ platform::host::RunResult RunWalk(const std::string& script, double time_of_day_
   options.script_text = script;
   options.time_of_day_s = time_of_day_s;
   options.max_seconds = 3600;
+  options.keep_audio = true;
   return platform::host::RunHeadless(options, {"tunnelvix", "TUNNELVIX"}, [](platform::Machine& machine) {
     tunnelvix::WalkDemo demo(machine);
     demo.WalkDemoMain();

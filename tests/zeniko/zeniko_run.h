@@ -34,6 +34,9 @@ inline ZenikoRun RunZeniko(const std::vector<std::string>& answers,
   options.headless = true;
   options.script_text = script;
   options.max_seconds = 3600;
+  // The tests look at what was printed and sounded.
+  options.keep_transcript = true;
+  options.keep_audio = true;
   ZenikoRun run;
   run.result = platform::host::RunHeadless(options, {"zeniko", "ZENIKO"}, [&](platform::Machine& m) {
     try {
