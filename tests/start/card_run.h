@@ -115,6 +115,9 @@ class CardRunner {
 
   explicit CardRunner(std::string_view tag = "start_run") : folder_(tag) { folder_.MakeFolder("DRIVE"); }
 
+  // The run's sound is kept in its result.
+  bool keep_audio = false;
+
   std::filesystem::path drive() const { return folder_ / "DRIVE"; }
   void WriteFile(const std::string& name, std::string_view bytes) const { folder_.WriteFile("DRIVE/" + name, bytes); }
 
@@ -129,6 +132,8 @@ class CardRunner {
     options.xms_kb = xms_kb;
     options.card_stream = (folder_ / "stream.bin").string();
     options.trace = (folder_ / "trace.txt").string();
+    options.keep_transcript = true;
+    options.keep_audio = keep_audio;
     CardRun out;
     const auto program = [&](platform::Machine& machine) {
       machine.dos().SetEnvironment(blaster ? std::vector<std::string>{"BLASTER=" + *blaster}

@@ -178,6 +178,7 @@ TEST(HeardRunTest, EveryCardIsHeard) {
     WaveFixture w;
     w.data = Samples(8000 + 4000);  // a second and a half
     CardRunner runner;
+    runner.keep_audio = true;
     runner.WriteFile("START.WAV", w.Bytes());
     const std::string letters = std::string("A220 I5 D1 H5 ") + card.letter;
     const CardRun r = runner.Run(letters, letters, "");
