@@ -155,6 +155,8 @@ void Xms::Move(Registers& r) {
     return Fail(r, kInvalidLength);
   }
   clock_.ChargeNs(length * cost::kXmsMoveByteNs);
+  // A move of no bytes has nothing to copy, and no buffer to copy through.
+  if (length == 0) return Succeed(r);
   // Through a buffer, so that overlapping blocks move whole.
   std::vector<uint8_t> bytes(length);
   if (source.block != nullptr) {

@@ -8,11 +8,12 @@ namespace platform::host {
 
 RunCapture::RunCapture(Machine& machine, const HostOptions& options, RunResult& result, std::ostream* console_output)
     : machine_(machine), options_(options), result_(result), console_output_(console_output) {
-  if (options_.transcript) transcript_file_.Open(*options_.transcript);
-  if (options_.audio) audio_file_.Open(*options_.audio, Mixer::kRateHz);
+  // A run of untrusted input writes no host file.
+  if (options_.write_files && options_.transcript) transcript_file_.Open(*options_.transcript);
+  if (options_.write_files && options_.audio) audio_file_.Open(*options_.audio, Mixer::kRateHz);
   machine_.console().SetTap([this](std::string_view text) { Print(text); });
   // Without anyone to hear it, the sound is dropped as it is made.
-  if (!options_.audio && !options_.keep_audio) return;
+  if (!(options_.write_files && options_.audio) && !options_.keep_audio) return;
   machine_.mixer().SetSink([this](std::span<const int16_t> samples) {
     audio_file_.Write(samples);
     if (options_.keep_audio) result_.audio.insert(result_.audio.end(), samples.begin(), samples.end());
@@ -37,9 +38,10 @@ void RunCapture::KeepLastScreen() {
 
 void RunCapture::Finish() {
   if (console_output_ != nullptr) console_output_->flush();
+  result_.transcript = Cp437ToUtf8(kept_transcript_);
+  if (!options_.write_files) return;
   if (options_.transcript && !transcript_file_.Finish()) std::cerr << "cannot write " << *options_.transcript << "\n";
   if (options_.audio && !audio_file_.Finish()) std::cerr << "cannot write " << *options_.audio << "\n";
-  result_.transcript = Cp437ToUtf8(kept_transcript_);
   if (options_.screenshot && !WritePng(*options_.screenshot, result_.last_frame)) {
     std::cerr << "cannot write " << *options_.screenshot << "\n";
   }

@@ -6,11 +6,11 @@ std::optional<std::string> CardFiles::Prepare(const HostOptions& options, Machin
   if (auto error = ParseSoundCard(options.sound_card, settings.sound_card)) return error;
   if (options.xms_kb > Xms::kMaxKb) return "--xms wants a number of KB from 0 to " + std::to_string(Xms::kMaxKb);
   settings.xms_kb = options.xms_kb;
-  if (options.card_stream) {
+  if (options.card_stream && options.write_files) {
     stream_.open(*options.card_stream, std::ios::binary | std::ios::trunc);
     if (!stream_) return "cannot write " + *options.card_stream;
   }
-  if (options.trace) {
+  if (options.trace && options.write_files) {
     trace_.open(*options.trace, std::ios::binary | std::ios::trunc);
     if (!trace_) return "cannot write " + *options.trace;
   }

@@ -90,14 +90,15 @@ std::optional<NamedKey> KeyFromName(std::string_view name) {
   }
   // F1 to F12, plain and with a prefix.
   auto function_key = [](std::string_view n) -> int {
-    // At most two digits: F1 to F12.
-    if (n.size() < 2 || n.size() > 3 || n[0] != 'F') return 0;
+    if (n.size() < 2 || n[0] != 'F') return 0;
     int v = 0;
     for (char c : n.substr(1)) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
       v = v * 10 + (c - '0');
+      // More digits only make it larger: no key has such a number.
+      if (v > 12) return 0;
     }
-    return (v >= 1 && v <= 12) ? v : 0;
+    return v >= 1 ? v : 0;
   };
   if (int f = function_key(name)) return NamedKey{{code::kExtended, scan::FunctionKey(f)}, false};
   auto with_prefix = [&](std::string_view prefix) -> std::optional<std::string_view> {

@@ -33,6 +33,9 @@ struct HostOptions {
   // memory for the whole run; otherwise it is only written out as it comes).
   bool keep_transcript = false;
   bool keep_audio = false;
+  // False for a run of input that is not trusted: the screenshots, texts, transcript and
+  // sound are made as usual, but no host file is written.
+  bool write_files = true;
 };
 
 // The longest stretch of emulated time that an option or a script line may name, in

@@ -214,13 +214,16 @@ RunResult RunHeadless(const HostOptions& options, const ProgramInfo& info, const
   Machine machine(settings);
   card_files.Attach(machine);
   RunCapture capture(machine, options, result, console_output);
+  const bool write = options.write_files;
   ScriptRunner script(
       machine, std::move(commands),
-      [&machine](const std::string& file) {
-        if (!WritePng(file, machine.screen().Render())) std::cerr << "cannot write " << file << "\n";
+      [&machine, write](const std::string& file) {
+        const Frame frame = machine.screen().Render();
+        if (write && !WritePng(file, frame)) std::cerr << "cannot write " << file << "\n";
       },
-      [&machine](const std::string& file) {
-        if (!WriteText(file, ScreenText(machine.screen()))) std::cerr << "cannot write " << file << "\n";
+      [&machine, write](const std::string& file) {
+        const std::string text = ScreenText(machine.screen());
+        if (write && !WriteText(file, text)) std::cerr << "cannot write " << file << "\n";
       });
   HeadlessHost host(machine, has_script ? &script : nullptr);
   const RunEnd end = Run(

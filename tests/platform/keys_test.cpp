@@ -64,6 +64,11 @@ TEST(KeysTest, EveryNamedKeyWithEveryPrefixMakesThePcsCodes) {
   ASSERT_TRUE(none.has_value());
   EXPECT_TRUE(none->silent);
   EXPECT_FALSE(KeyFromName("Ctrl+Nothing").has_value());
+  // The function keys end at F12, however many digits follow the F.
+  for (const char* name : {"F0", "F13", "F0013", "Alt+F13", "F99999999999999999999"}) {
+    EXPECT_FALSE(KeyFromName(name).has_value()) << name;
+  }
+  EXPECT_EQ(KeyFromName("F007")->key.scan, 65);
 }
 
 }  // namespace
