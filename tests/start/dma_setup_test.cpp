@@ -33,7 +33,8 @@ TEST(DmaSetupTest, TransferStaysInsideOnePage) {
     for (const int16_t channel : {1, 5}) {
       EXPECT_EQ(sound.DmaSetup(8192, 0, channel), c.length) << c.what;
       const PlaybackState& s = sound.state();
-      EXPECT_EQ(platform::FarPointer(s.buffer_segment, s.buffer_offset).linear(), c.start) << c.what;
+      const platform::FarPointer start{s.buffer_segment, s.buffer_offset};
+      EXPECT_EQ(start.linear(), c.start) << c.what;
       EXPECT_EQ(s.transfer_length, c.length) << c.what;
       EXPECT_EQ(s.block_size, c.length / 2) << c.what;
       EXPECT_EQ(s.dma_channel, channel);

@@ -17,8 +17,6 @@ namespace {
 using Kind = TraceEvent::Kind;
 
 constexpr const char* kCard = "A220 I5 D1 H5 T6";
-constexpr const char* kNotSet = "BLASTER environment variable not set.";
-constexpr const char* kResetFailed = "Resetting the DSP failed";
 
 std::string PlainWave(size_t bytes, int16_t bits = 8) {
   WaveFixture w;
