@@ -47,7 +47,6 @@ class VgaPorts {
   uint64_t retraces_ = 0;
   uint64_t next_retrace_event_ = 0;
   uint64_t end_retrace_event_ = 0;
-  uint64_t frame_start_us_ = 0;
   std::function<void()> on_retrace_;
 };
 

@@ -219,7 +219,9 @@ TEST(CardRunTest, TheXmsOptionSizesTheDriver) {
       }
     });
     EXPECT_EQ(present, kb > 0);
-    if (kb > 0) EXPECT_EQ(free_kb, static_cast<int>(kb));
+    if (kb > 0) {
+      EXPECT_EQ(free_kb, static_cast<int>(kb));
+    }
   }
 }
 

@@ -149,6 +149,11 @@ struct PutCase {
   int expected;
 };
 
+// Names the case in the test's listing, the same in every build.
+void PrintTo(const PutCase& c, std::ostream* out) {
+  *out << "action " << static_cast<int>(c.action) << " on " << c.screen_before << " with " << c.block;
+}
+
 class PutActionTest : public ScreenTest, public ::testing::WithParamInterface<std::tuple<int, PutCase>> {};
 
 TEST_P(PutActionTest, EveryActionCombinesColourIndices) {
