@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/phoneconv/list_bytes.h"
+#include "tests/start/wave_fixture.h"
 #include "tests/telbrix/bmp_fixture.h"
 
 namespace {
@@ -220,6 +221,55 @@ Seeds OptionSeeds() {
   return seeds;
 }
 
+// --- start_wave: wave files of each sample format and chunk layout ---
+Seeds WaveSeeds() {
+  using start_test::Samples;
+  using start_test::WaveFixture;
+  Seeds seeds;
+  WaveFixture mono;
+  mono.data = Samples(3000);
+  seeds["mono_8bit.wav"] = mono.Bytes();
+  WaveFixture stereo16;
+  stereo16.bits = 16;
+  stereo16.channels = 2;
+  stereo16.rate = 22050;
+  stereo16.data = Samples(9000);
+  seeds["stereo_16bit.wav"] = stereo16.Bytes();
+  WaveFixture fact = mono;
+  fact.fact = std::string("\xB8\x0B\x00\x00", 4);
+  seeds["fact_chunk.wav"] = fact.Bytes();
+  WaveFixture long_format = mono;
+  long_format.format_size = 18;
+  seeds["format_of_18_bytes.wav"] = long_format.Bytes();
+  WaveFixture more = mono;
+  more.data = Samples(5096);
+  more.after = "LIST" + start_test::Le32(4000) + std::string(4000, 'x');
+  seeds["chunk_after_the_data.wav"] = more.Bytes();
+  WaveFixture beyond = mono;
+  beyond.data_size = 100000;
+  seeds["size_beyond_the_file.wav"] = beyond.Bytes();
+  WaveFixture odd16 = stereo16;
+  odd16.data = Samples(1001);
+  seeds["odd_16bit_length.wav"] = odd16.Bytes();
+  WaveFixture no_data = mono;
+  no_data.data_chunk = false;
+  seeds["no_data_chunk.wav"] = no_data.Bytes();
+  return seeds;
+}
+
+// --- start_blaster: the values of "BLASTER" ---
+Seeds BlasterSeeds() {
+  Seeds seeds;
+  seeds["full.txt"] = "A220 I5 D1 H5 P330 T6";
+  seeds["slave_line.txt"] = "A240 I10 D3";
+  seeds["lower_case.txt"] = "a220 i5 d1";
+  seeds["no_line.txt"] = "A220 D1";
+  seeds["channel_0.txt"] = "A220 I5 D0";
+  seeds["port_at_the_end.txt"] = "I5 D1 A22";
+  seeds["no_16bit_channel.txt"] = "A220 I7 D1";
+  return seeds;
+}
+
 void WriteSeeds(const fs::path& folder, const Seeds& seeds) {
   fs::create_directories(folder);
   for (const auto& [name, bytes] : seeds) {
@@ -242,6 +292,7 @@ int main(int argc, char** argv) {
       {"moxu2_level", LevelSeeds},         {"pronola_text", TextSeeds},
       {"pronola_settings", SettingsSeeds}, {"pronola_dictionary", DictionarySeeds},
       {"host_script", ScriptSeeds},        {"host_options", OptionSeeds},
+      {"start_wave", WaveSeeds},           {"start_blaster", BlasterSeeds},
   };
   for (const auto& [target, seeds] : targets) WriteSeeds(root / target, seeds());
   return 0;
