@@ -19,6 +19,9 @@
 
 namespace whumpa_test {
 
+// Row 21 of the text screen while the game waits for the left button, as TextRow gives it.
+inline const std::string kClickLine = std::string(24, ' ') + "Click Left Button";
+
 // One tick of the DOS clock: one frame of the game.
 inline constexpr double kTickS = 65536.0 / platform::Timer::kInputHz;
 // The seed that the games of the tests draw their random numbers from.

@@ -23,7 +23,7 @@ using whumpa_test::PlayGame;
 using whumpa_test::Script;
 
 const std::string kMissedLine = std::string(27, ' ') + "You Missed";
-const std::string kClickLine = std::string(24, ' ') + "Click Left Button";
+using whumpa_test::kClickLine;
 
 // The first bomb drops at frame 35 and passes the stack at frame 91.
 constexpr double kMissFrame = 91;

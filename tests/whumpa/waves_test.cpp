@@ -22,7 +22,7 @@ using whumpa_test::FrameS;
 using whumpa_test::PlayGame;
 using whumpa_test::Script;
 
-const std::string kClickLine = std::string(24, ' ') + "Click Left Button";
+using whumpa_test::kClickLine;
 
 // A script that puts the stack under each bomb of the first wave in turn: under the
 // first before it falls, under each next one once the one before is caught.
